@@ -1,0 +1,29 @@
+#pragma once
+
+#include <array>
+#include <optional>
+
+#include "chart/chart_layout.h"
+#include "chart/chart_results.h"
+
+namespace zorvik {
+
+/// Outer size of a chart panel in twips (its own coordinate units).
+struct PanelOuterSize {
+    double width = 0;
+    double height = 0;
+};
+
+/// The value at height y of a panel: Round(bottom + (top - bottom) * y / height, 3).
+/// Nothing when the panel has no plot height yet (empty or 0).
+std::optional<double> crosshairValue(const PanelScaleRow& scale, double y);
+
+/// Mouse move at (x, y) over panel `panel`: vertical hairs in all panels, the
+/// horizontal hair and value box in `panel` only (none when x < 0).
+void crosshairMouseMove(ChartResults& results, int panel, double x, double y,
+                        const std::array<PanelOuterSize, 3>& sizes);
+
+/// The last step of every panel drawer: box to the readout column, hidden.
+void resetReadoutBox(PanelOverlay& overlay, double plotWidth, const ChartLayout& layout);
+
+}  // namespace zorvik

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "market/bar_table.h"
+
+namespace zorvik {
+
+class Fetcher;
+
+/// URL of the newest 320 forward-adjusted bars of dayScale ("day", "week", "month").
+std::string dayBarsUrl(const std::string& base, const std::string& symbol, const std::string& dayScale);
+
+/// Cuts a day-bar reply at "[[", "]]", "],[" and ","; items are date, open,
+/// close, high, low, volume, reordered into the table's column order.
+BarTable parseDayBars(std::string_view reply);
+
+/// DATA_TX: fetch (charset GB2312) and parse.
+BarTable DATA_TX(Fetcher& fetcher, const std::string& base, const std::string& symbol,
+                 const std::string& dayScale);
+
+/// "sz" + code when the code starts with 0, 1 or 3, else "sh" + code.
+std::string MarketSymbol(const std::string& code);
+
+}  // namespace zorvik

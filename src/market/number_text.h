@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+namespace zorvik {
+
+/// Rounds to `decimals` places, halves to the even neighbour.
+double roundHalfEven(double value, int decimals);
+
+/// Shortest decimal text that reads back as the same double ("10", "10.5", "-0.25").
+std::string shortestText(double value);
+
+/// A number as a drawing surface prints it: one blank where a minus sign would
+/// stand (or the minus), the shortest text, one trailing blank: " 10 ", "-5 ".
+std::string surfaceNumber(double value);
+
+/// value with exactly `decimals` decimals, halves to even ("0.000" style).
+std::string fixedText(double value, int decimals);
+
+/// A ratio as a percentage with one decimal: 0.0523 -> "5.2%", -0.0049 -> "-0.5%".
+std::string percentText(double ratio);
+
+}  // namespace zorvik

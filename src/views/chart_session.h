@@ -1,0 +1,22 @@
+#pragma once
+
+#include "analysis/trend_table.h"
+#include "chart/chart_layout.h"
+#include "chart/chart_results.h"
+#include "market/bar_table.h"
+#include "market/current_security.h"
+#include "market/panel_settings.h"
+
+namespace zorvik {
+
+/// All working state of the chart window, owned by the main window.
+struct ChartSession {
+    CurrentSecurity security;
+    PanelSettings settings;
+    BarTable bars;
+    TrendTable trend;
+    ChartLayout layout;
+    ChartResults results;
+};
+
+}  // namespace zorvik
