@@ -21,16 +21,27 @@ std::optional<double> TrailingAverage(const BarTable& table, BarColumn column, i
 std::optional<std::vector<double>> SolveLinearSystem(const std::vector<std::vector<double>>& a,
                                                      const std::vector<double>& b);
 
-/// Least-squares polynomial of `degree` through (x, y): coefficients c0..cdegree.
+/// Least-squares polynomial of `degree` through (x, y): coefficients c0..cdegree
+/// from the normal equations, solved by SolveLinearSystem. Nothing when the
+/// sizes differ, degree is negative or not below the number of points (the
+/// normal matrix would be singular), or the solve fails.
 std::optional<std::vector<double>> PolynomialRegression(const std::vector<double>& x,
                                                         const std::vector<double>& y, int degree);
 
+/// Longest window POLY accepts, in rows back from the end row.
+inline constexpr int kMaxFitSpan = 32766;
+
 /// Fit over rows endRow - span .. endRow placed at x = 1 .. span + 1; empty
-/// cells count as 0.
+/// cells and rows outside the table count as 0. Nothing when span is outside
+/// 0 .. kMaxFitSpan or the fit fails.
 std::optional<std::vector<double>> POLY(const BarTable& table, BarColumn column, int span, int endRow,
                                         int degree);
 
-/// Builds the trend table of the newest barsShown + 1 bars.
+/// Builds the trend table of the newest barsShown + 1 bars: prices and volume
+/// copied, the 60-close average from bar 60 on, the degree-5 and degree-4 fits
+/// over the 145 closes ending at a bar (evaluated at that bar) from bar 145 on,
+/// and the run of rows whose low lies above the main trend. Leading rows
+/// without a source bar stay empty; a negative barsShown gives no rows.
 TrendTable MSTB(const BarTable& bars, int barsShown);
 
 }  // namespace zorvik

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and starts ZORVIK against the local demo
+# market server (pass --live to use the real market services instead).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$(nproc)" --target zorvik
+if [ "${1:-}" = "--live" ]; then
+  exec build/zorvik
+fi
+exec build/zorvik --demo

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QWidget>
+
+#include "app/qt_surface.h"
+#include "chart/chart_results.h"
+
+namespace zorvik {
+
+/// One chart panel: blits the drawers' back buffer, then paints the crosshair
+/// hairs and value box of its overlay on top. The overlay never enters the
+/// picture, so a mouse move repaints without re-running a drawer.
+class ChartPanelWidget final : public QWidget {
+    Q_OBJECT
+public:
+    ChartPanelWidget(int index, const PanelOverlay& overlay, QWidget* parent);
+
+    /// Moves and sizes the panel and re-creates its back buffer at once, so a
+    /// drawer can paint into it before the widget is shown.
+    void place(const QRect& geometry);
+
+    QtSurface& surface() { return m_surface; }
+    const QtSurface& surface() const { return m_surface; }
+    int index() const { return m_index; }
+
+    /// Outer size in twips.
+    double widthTwips() const;
+    double heightTwips() const;
+
+signals:
+    /// The mouse moved to (x, y) in the panel's coordinate system.
+    void mouseMovedTo(int panel, double x, double y);
+    /// A key that produces a character was typed on the panel.
+    void characterTyped(int panel, const QString& text);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    int m_index;
+    const PanelOverlay& m_overlay;
+    QtSurface m_surface;
+};
+
+}  // namespace zorvik

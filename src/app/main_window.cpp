@@ -1,0 +1,240 @@
+#include "app/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDate>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <cmath>
+
+#include "app/chart_panel_widget.h"
+#include "chart/crosshair.h"
+
+namespace zorvik {
+namespace {
+
+constexpr int kWatchlistWidth = 3255;   // twips
+constexpr int kScrollBarWidth = 375;    // twips
+constexpr int kHeightAllowance = 1000;  // title bar, menu bar and borders
+constexpr int kWidthAllowance = 350;
+
+struct IndexItem {
+    const char* caption;
+    const char* code;
+    const char* symbol;
+};
+constexpr IndexItem kIndexItems[] = {
+    {"上证指数", "000001", "sh000001"}, {"深证成指", "399001", "sz399001"},
+    {"创业版指数", "399006", "sz399006"}, {"沪深300", "", "sh000300"},
+    {"科创50", "", "sh000688"},
+};
+
+struct MinuteItem {
+    int scale;
+    const char* label;
+};
+constexpr MinuteItem kMinuteItems[] = {{5, "5分钟"}, {15, "15分钟"}, {30, "30分钟"}, {60, "60分钟"}};
+
+struct DayItem {
+    const char* caption;
+    const char* scale;
+    const char* label;
+};
+constexpr DayItem kDayItems[] = {{"日线", "day", "日K"}, {"周线", "week", "周线"}, {"月线", "month", "月线"}};
+
+std::string systemShortDate(const DateTime& d) {
+    return QLocale::system().toString(QDate(d.year, d.month, d.day), QLocale::ShortFormat).toStdString();
+}
+
+}  // namespace
+
+FrmMain::FrmMain(MainWindowDeps deps) : m_deps(std::move(deps)), m_waitingFetcher(*m_deps.network) {
+    setWindowTitle(QStringLiteral("ZORVIK"));
+    auto* central = new QWidget(this);
+    central->setAutoFillBackground(true);
+    setCentralWidget(central);
+
+    m_watchlistPanel = new QWidget(central);
+    m_scrollBar = new QScrollBar(Qt::Vertical, central);
+    for (int i = 0; i < 3; ++i) {
+        m_panels[i] = new ChartPanelWidget(i, m_session.results.overlays[i], central);
+        connect(m_panels[i], &ChartPanelWidget::mouseMovedTo, this, &FrmMain::onMouseMoved);
+    }
+    buildMenus();
+    resize(twipsToPixels(kDesignWidthTwips), twipsToPixels(kDesignHeightTwips));
+    startUp();
+}
+
+FrmMain::~FrmMain() = default;
+
+int FrmMain::twipsToPixels(double twips) const {
+    return static_cast<int>(std::lround(twips * logicalDpiX() / 1440.0));
+}
+
+double FrmMain::pixelsToTwips(int pixels) const { return pixels * 1440.0 / logicalDpiX(); }
+
+QAction* FrmMain::addBarItem(const QString& objectName, const QString& caption) {
+    QAction* action = menuBar()->addAction(caption);
+    action->setObjectName(objectName);
+    return action;
+}
+
+void FrmMain::buildMenus() {
+    m_munDM = addBarItem(QStringLiteral("munDM"), QString());
+
+    QMenu* indexMenu = menuBar()->addMenu(QStringLiteral("主要指数"));
+    indexMenu->setObjectName(QStringLiteral("munZS"));
+    for (int k = 0; k < 5; ++k) {
+        QAction* item = indexMenu->addAction(QString::fromUtf8(kIndexItems[k].caption));
+        item->setObjectName(QStringLiteral("munINX%1").arg(k));
+        if (k == 0) item->setShortcut(Qt::Key_F3);
+        if (k == 1) item->setShortcut(Qt::Key_F4);
+        connect(item, &QAction::triggered, this, [this, k] { chooseIndex(k); });
+    }
+
+    addBarItem(QStringLiteral("munSAP"), QStringLiteral("保存图形"));
+    addBarItem(QStringLiteral("munPIC"), QStringLiteral("图形管理"));
+    for (int k = 0; k < 4; ++k) {
+        QAction* item = addBarItem(QStringLiteral("munZQ%1").arg(k), QString::fromUtf8(kMinuteItems[k].label));
+        connect(item, &QAction::triggered, this, [this, k] { chooseMinutePeriod(k); });
+    }
+    for (int k = 0; k < 3; ++k) {
+        QAction* item = addBarItem(QStringLiteral("munZQT%1").arg(k), QString::fromUtf8(kDayItems[k].caption));
+        connect(item, &QAction::triggered, this, [this, k] { chooseDayPeriod(k); });
+    }
+    const QString multiCaptions[] = {QStringLiteral("分时三图"), QStringLiteral("日周月线"), QStringLiteral("超短周期")};
+    for (int k = 0; k < 3; ++k) {
+        QAction* item = addBarItem(QStringLiteral("munSX%1").arg(k), multiCaptions[k]);
+        connect(item, &QAction::triggered, this, [this, k] {
+            if (k == 0) runView(GPSJ);
+            if (k == 1) runView([this](ChartSession& s, ViewTarget& t) {
+                ZQSX(s, t);
+                captionTitleItem();
+            });
+            if (k == 2) runView([this](ChartSession& s, ViewTarget& t) {
+                STSJ(s, t);
+                captionTitleItem();
+            });
+        });
+    }
+    addBarItem(QStringLiteral("munDEL"), QStringLiteral("删除记录"));
+    addBarItem(QStringLiteral("munAI"), QStringLiteral("趋势测评"));
+    QMenu* keysMenu = menuBar()->addMenu(QStringLiteral("快捷键"));
+    keysMenu->setObjectName(QStringLiteral("munKJ"));
+    addBarItem(QStringLiteral("munAbout"), QStringLiteral("关于"));
+}
+
+void FrmMain::startUp() {
+    // Disabled until the first view has been drawn by the first layout pass.
+    setEnabled(false);
+    m_session.layout = ChartLayout{800, 300, 80, 1100};
+    m_session.security = CurrentSecurity{"000001", "sh000001", "上证指数"};
+    captionTitleItem();
+}
+
+void FrmMain::captionTitleItem() { m_munDM->setText(QString::fromStdString(titleCaption(m_session.security))); }
+
+void FrmMain::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    requestLayout();
+}
+
+void FrmMain::requestLayout() {
+    // Several resizes in a row (show, then maximise) make one layout pass.
+    if (m_layoutQueued) return;
+    m_layoutQueued = true;
+    QTimer::singleShot(0, this, &FrmMain::layoutPass);
+}
+
+void FrmMain::layoutPass() {
+    m_layoutQueued = false;
+    if (m_busy) {
+        m_layoutAfterView = true;
+        return;
+    }
+    const QSize outer = frameGeometry().size();
+    const double outerW = pixelsToTwips(outer.width());
+    const double outerH = pixelsToTwips(outer.height());
+    // A window too small for the panels keeps them at zero size; the view
+    // is still loaded and the window enabled.
+    const double listHeight = std::max(0.0, outerH - kHeightAllowance);
+    m_watchlistPanel->setGeometry(0, 0, twipsToPixels(kWatchlistWidth), twipsToPixels(listHeight));
+    m_scrollBar->setGeometry(twipsToPixels(kWatchlistWidth), 0, twipsToPixels(kScrollBarWidth),
+                             twipsToPixels(listHeight));
+    const double panelLeft = kWatchlistWidth + kScrollBarWidth;
+    const double panelWidth = std::max(0.0, outerW - kWatchlistWidth - kScrollBarWidth - kWidthAllowance);
+    const double panelHeight = listHeight / 3;
+    for (int i = 0; i < 3; ++i) {
+        int top = twipsToPixels(panelHeight * i);
+        int bottom = twipsToPixels(panelHeight * (i + 1));
+        m_panels[i]->place(QRect(twipsToPixels(panelLeft), top, twipsToPixels(panelWidth), bottom - top));
+    }
+    runView(GPSJ);
+    setEnabled(true);
+}
+
+void FrmMain::runView(const std::function<void(ChartSession&, ViewTarget&)>& view) {
+    if (m_busy) return;
+    m_busy = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ViewTarget target{m_waitingFetcher, m_deps.settings.sinaUrl, m_deps.settings.tencentUrl,
+                      {&m_panels[0]->surface(), &m_panels[1]->surface(), &m_panels[2]->surface()},
+                      systemShortDate};
+    view(m_session, target);
+    for (ChartPanelWidget* p : m_panels) p->update();
+    QApplication::restoreOverrideCursor();
+    m_busy = false;
+    ++m_viewsDrawn;
+    emit viewFinished();
+    if (m_closeAfterView) {
+        m_closeAfterView = false;
+        close();
+    } else if (m_layoutAfterView) {
+        m_layoutAfterView = false;
+        requestLayout();
+    }
+}
+
+void FrmMain::onMouseMoved(int panel, double x, double y) {
+    std::array<PanelOuterSize, 3> sizes;
+    for (int i = 0; i < 3; ++i) sizes[i] = {m_panels[i]->widthTwips(), m_panels[i]->heightTwips()};
+    crosshairMouseMove(m_session.results, panel, x, y, sizes);
+    for (ChartPanelWidget* p : m_panels) p->update();
+}
+
+void FrmMain::chooseIndex(int item) {
+    m_session.security.name = kIndexItems[item].caption;
+    m_session.security.code = kIndexItems[item].code;
+    m_session.security.symbol = kIndexItems[item].symbol;
+    runView(GPSJ);
+    captionTitleItem();
+}
+
+void FrmMain::chooseMinutePeriod(int item) {
+    m_session.settings.minuteScale = kMinuteItems[item].scale;
+    m_session.settings.periodLabel = kMinuteItems[item].label;
+    runView(HQSJ);
+}
+
+void FrmMain::chooseDayPeriod(int item) {
+    m_session.settings.dayScale = kDayItems[item].scale;
+    m_session.settings.periodLabel = kDayItems[item].label;
+    runView(ZQTX);
+}
+
+void FrmMain::closeEvent(QCloseEvent* event) {
+    // A close during a load waits for the view to end, then happens.
+    if (m_busy) {
+        m_closeAfterView = true;
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+}  // namespace zorvik

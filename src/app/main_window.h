@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QMainWindow>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/qt_prompter.h"
+#include "app/qt_waiting_fetcher.h"
+#include "market/settings.h"
+#include "views/chart_session.h"
+#include "views/views.h"
+
+class QAction;
+class QMenu;
+
+namespace zorvik {
+
+class ChartPanelWidget;
+
+/// What the main window needs from outside; tests pass their own.
+struct MainWindowDeps {
+    Settings settings;
+    Fetcher* network = nullptr;   ///< the market services
+    Prompter* prompter = nullptr; ///< message boxes
+    /// Downloads a URL; a value only for a complete HTTP 200 reply.
+    std::function<std::optional<std::string>(const std::string&)> download;
+};
+
+/// The main window FrmMain: watchlist at the left, three chart panels at the
+/// right, the menu bar on top. Owns the ChartSession.
+class FrmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit FrmMain(MainWindowDeps deps);
+    ~FrmMain() override;
+
+    ChartSession& session() { return m_session; }
+    ChartPanelWidget* panel(int index) const { return m_panels[index]; }
+    /// True while a view is loading and drawing.
+    bool viewRunning() const { return m_busy; }
+    /// Number of views drawn so far; tests wait on it.
+    int viewsDrawn() const { return m_viewsDrawn; }
+
+    /// Design size of the window in twips, before it is maximised.
+    static constexpr int kDesignWidthTwips = 14415;
+    static constexpr int kDesignHeightTwips = 10440;
+
+signals:
+    void viewFinished();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenus();
+    QAction* addBarItem(const QString& objectName, const QString& caption);
+    void startUp();
+    void requestLayout();
+    void layoutPass();
+    void captionTitleItem();
+    /// Runs a view unless one is running; afterwards repaints the panels and
+    /// carries out a layout or close that arrived during the load.
+    void runView(const std::function<void(ChartSession&, ViewTarget&)>& view);
+    void onMouseMoved(int panel, double x, double y);
+    void chooseIndex(int item);
+    void chooseMinutePeriod(int item);
+    void chooseDayPeriod(int item);
+
+    int twipsToPixels(double twips) const;
+    double pixelsToTwips(int pixels) const;
+
+    MainWindowDeps m_deps;
+    QtWaitingFetcher m_waitingFetcher;
+    ChartSession m_session;
+    std::array<ChartPanelWidget*, 3> m_panels{};
+    QWidget* m_watchlistPanel = nullptr;
+    QWidget* m_scrollBar = nullptr;
+    QAction* m_munDM = nullptr;
+
+    bool m_busy = false;
+    bool m_layoutQueued = false;
+    bool m_layoutAfterView = false;
+    bool m_closeAfterView = false;
+    int m_viewsDrawn = 0;
+};
+
+}  // namespace zorvik

@@ -1,0 +1,144 @@
+#include "app/qt_surface.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPen>
+
+#include <cmath>
+
+namespace zorvik {
+namespace {
+
+QColor toQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
+
+bool finite(QPointF p) { return std::isfinite(p.x()) && std::isfinite(p.y()); }
+
+// Coordinates far outside the picture are clamped: painting engines handle
+// huge values badly, and nothing outside the pixmap is visible anyway.
+QPointF clampFar(QPointF p) {
+    constexpr double kFar = 1.0e6;
+    return {std::clamp(p.x(), -kFar, kFar), std::clamp(p.y(), -kFar, kFar)};
+}
+
+}  // namespace
+
+QtSurface::QtSurface(QSize logicalSize, double logicalDpi, double devicePixelRatio) {
+    resize(logicalSize, logicalDpi, devicePixelRatio);
+}
+
+QPainter& QtSurface::painter() {
+    if (!m_painter) m_painter = std::make_unique<QPainter>(&m_pixmap);
+    return *m_painter;
+}
+
+void QtSurface::finish() const { m_painter.reset(); }
+
+const QPixmap& QtSurface::pixmap() const {
+    finish();
+    return m_pixmap;
+}
+
+void QtSurface::resize(QSize logicalSize, double logicalDpi, double devicePixelRatio) {
+    finish();
+    m_size = logicalSize.expandedTo(QSize(1, 1));
+    m_dpi = logicalDpi > 0 ? logicalDpi : 96.0;
+    m_pixmap = QPixmap(m_size * devicePixelRatio);
+    m_pixmap.setDevicePixelRatio(devicePixelRatio);
+    m_pixmap.fill(Qt::black);
+    // Without a user scale: twips from the top-left corner, y downwards.
+    m_left = 0;
+    m_top = 0;
+    m_right = innerWidthTwips();
+    m_bottom = innerHeightTwips();
+}
+
+double QtSurface::innerWidthTwips() const { return m_size.width() / pixelsPerTwip(); }
+double QtSurface::innerHeightTwips() const { return m_size.height() / pixelsPerTwip(); }
+
+void QtSurface::setUserScale(double left, double top, double right, double bottom) {
+    if (left == right || top == bottom) return;  // a degenerate scale is skipped
+    m_left = left;
+    m_top = top;
+    m_right = right;
+    m_bottom = bottom;
+}
+
+QPointF QtSurface::toPixels(Point user) const {
+    double x = (user.x - m_left) / (m_right - m_left) * m_size.width();
+    double y = (user.y - m_top) / (m_bottom - m_top) * m_size.height();
+    return {x, y};
+}
+
+Point QtSurface::fromPixels(QPointF pixels) const {
+    double x = m_left + pixels.x() / m_size.width() * (m_right - m_left);
+    double y = m_top + pixels.y() / m_size.height() * (m_bottom - m_top);
+    return {x, y};
+}
+
+void QtSurface::clear(Rgb background) {
+    finish();
+    m_pixmap.fill(toQColor(background));
+}
+
+void QtSurface::line(Point from, Point to, Rgb color, int widthPx, LineStyle style) {
+    QPointF a = toPixels(from);
+    QPointF b = toPixels(to);
+    if (!finite(a) || !finite(b)) return;
+    QPen pen(toQColor(color));
+    pen.setWidthF(widthPx);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setStyle(style == LineStyle::Dotted ? Qt::DotLine : Qt::SolidLine);
+    QPainter& p = painter();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(pen);
+    p.drawLine(clampFar(a), clampFar(b));
+}
+
+void QtSurface::rect(Point corner1, Point corner2, Rgb color) {
+    QPointF a = toPixels(corner1);
+    QPointF b = toPixels(corner2);
+    if (!finite(a) || !finite(b)) return;
+    QRectF r = QRectF(clampFar(a), clampFar(b)).normalized();
+    // A box of no height (a candle whose close equals its open) still shows
+    // as one pixel line, as a filled box does on the classic picture boxes.
+    if (r.width() < 1) r.setWidth(1);
+    if (r.height() < 1) r.setHeight(1);
+    painter().fillRect(r, toQColor(color));
+}
+
+void QtSurface::circle(Point centre, double radius, Rgb color) {
+    QPointF c = toPixels(centre);
+    double r = std::abs(radius / (m_right - m_left) * m_size.width());
+    if (!finite(c) || !std::isfinite(r)) return;
+    QPainter& p = painter();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(QPen(toQColor(color), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(clampFar(c), r, r);
+}
+
+QFont QtSurface::baseFont() {
+    QFont font(QStringLiteral("SimSun"));
+    font.setStyleHint(QFont::AnyStyle);
+    font.setFamilies({QStringLiteral("SimSun"), QStringLiteral("WenQuanYi Micro Hei"),
+                      QStringLiteral("Noto Sans CJK SC")});
+    return font;
+}
+
+void QtSurface::text(Point topLeft, const std::string& utf8, Rgb color, double points, bool bold) {
+    if (utf8.empty()) return;
+    QPointF p = toPixels(topLeft);
+    if (!finite(p)) return;
+    QFont font = baseFont();
+    // Points are 1/72 inch; scale by the logical DPI the twips use, so text
+    // keeps its size relative to the panel whatever the screen reports.
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(points * m_dpi / 72.0))));
+    font.setBold(bold);
+    QPainter& painter = this->painter();
+    painter.setFont(font);
+    painter.setPen(toQColor(color));
+    QFontMetricsF metrics(font);
+    painter.drawText(clampFar(p) + QPointF(0, metrics.ascent()), QString::fromUtf8(utf8));
+}
+
+}  // namespace zorvik

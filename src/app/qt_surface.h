@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QFont>
+#include <QPainter>
+#include <QPixmap>
+#include <QPointF>
+#include <QSize>
+
+#include <memory>
+
+#include "chart/surface.h"
+
+namespace zorvik {
+
+/// A Surface painting into a QPixmap back buffer, the persistent picture of a
+/// panel. Twips map to logical pixels at the given logical DPI (1440 twips per
+/// inch); the pixmap has the screen's device pixel ratio so it stays sharp on
+/// high-DPI screens.
+class QtSurface final : public Surface {
+public:
+    QtSurface(QSize logicalSize, double logicalDpi, double devicePixelRatio);
+
+    /// Re-creates the back buffer at a new size (the picture is cleared).
+    void resize(QSize logicalSize, double logicalDpi, double devicePixelRatio);
+
+    /// The picture; ends any painting in progress first.
+    const QPixmap& pixmap() const;
+    QSize logicalSize() const { return m_size; }
+    double logicalDpi() const { return m_dpi; }
+
+    /// Converts between the current user coordinates and logical pixels.
+    QPointF toPixels(Point user) const;
+    Point fromPixels(QPointF pixels) const;
+    /// Logical pixels per twip.
+    double pixelsPerTwip() const { return m_dpi / 1440.0; }
+
+    double innerWidthTwips() const override;
+    double innerHeightTwips() const override;
+    void setUserScale(double left, double top, double right, double bottom) override;
+    void clear(Rgb background) override;
+    void line(Point from, Point to, Rgb color, int widthPx, LineStyle style) override;
+    void rect(Point corner1, Point corner2, Rgb color) override;
+    void circle(Point centre, double radius, Rgb color) override;
+    void text(Point topLeft, const std::string& utf8, Rgb color, double points, bool bold) override;
+
+    /// The face used for all text: "SimSun" where it exists, else the
+    /// fontconfig fallback for Chinese text.
+    static QFont baseFont();
+
+private:
+    // One painter stays open across the calls of a draw: opening a painter per
+    // primitive costs more than the primitive itself.
+    QPainter& painter();
+    void finish() const;
+
+    QSize m_size;
+    double m_dpi;
+    double m_left = 0;
+    double m_top = 0;
+    double m_right = 0;
+    double m_bottom = 0;
+    QPixmap m_pixmap;
+    mutable std::unique_ptr<QPainter> m_painter;
+};
+
+}  // namespace zorvik
