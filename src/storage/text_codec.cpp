@@ -2,16 +2,20 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <vector>
 
 namespace zorvik {
 namespace {
 
+// How many input bytes one unconvertible sequence at the start of `rest` spans.
+using BadSequenceLength = std::size_t (*)(std::string_view rest);
+
 // Converts with iconv, replacing each input sequence it cannot convert by
 // `replacement` and going on, so one bad byte never loses the rest.
 std::string convert(const char* to, const char* from, std::string_view input, std::string_view replacement,
-                    std::size_t badInputStep) {
+                    BadSequenceLength badLength) {
     iconv_t cd = iconv_open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1)) return {};
     std::string out;
@@ -28,7 +32,7 @@ std::string convert(const char* to, const char* from, std::string_view input, st
         if (errno == E2BIG) continue;
         // EILSEQ or EINVAL (truncated sequence at the end): skip and mark.
         out.append(replacement);
-        std::size_t step = std::min(badInputStep, inLeft);
+        std::size_t step = std::clamp<std::size_t>(badLength({in, inLeft}), 1, inLeft);
         in += step;
         inLeft -= step;
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
@@ -37,37 +41,41 @@ std::string convert(const char* to, const char* from, std::string_view input, st
     return out;
 }
 
-// Length of the UTF-8 sequence starting with lead byte c (1 for a stray byte).
-std::size_t utf8Length(unsigned char c) {
-    if (c >= 0xF0 && c <= 0xF4) return 4;
-    if (c >= 0xE0) return c <= 0xEF ? 3 : 1;
-    if (c >= 0xC2) return 2;
+bool isContinuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// Length of the UTF-8 sequence a lead byte announces (1 for a stray byte).
+std::size_t announcedLength(unsigned char lead) {
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    if (lead >= 0xE0 && lead <= 0xEF) return 3;
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    return 1;
+}
+
+// A bad UTF-8 sequence is its lead byte and the continuation bytes that
+// follow it, at most as many as announced: a character GBK lacks costs one
+// "?", and a broken lead never swallows the valid text after it.
+std::size_t badUtf8Length(std::string_view rest) {
+    std::size_t announced = announcedLength(static_cast<unsigned char>(rest[0]));
+    std::size_t length = 1;
+    while (length < announced && length < rest.size() && isContinuation(rest[length])) ++length;
+    return length;
+}
+
+// In GBK a bad byte is skipped alone; the next one may start a character.
+std::size_t badGbkLength(std::string_view) {
     return 1;
 }
 
 }  // namespace
 
 std::string gbkToUtf8(std::string_view gbk) {
-    return convert("UTF-8", "GBK", gbk, "\xEF\xBF\xBD", 1);
+    return convert("UTF-8", "GBK", gbk, "\xEF\xBF\xBD", badGbkLength);
 }
 
 std::string utf8ToGbk(std::string_view utf8) {
-    std::string out;
-    std::size_t i = 0;
-    // Convert piecewise so that an unconvertible character costs only itself.
-    while (i < utf8.size()) {
-        std::size_t len = utf8Length(static_cast<unsigned char>(utf8[i]));
-        if (i + len > utf8.size()) len = utf8.size() - i;
-        std::string_view one = utf8.substr(i, len);
-        if (len == 1 && static_cast<unsigned char>(one[0]) < 0x80) {
-            out.push_back(one[0]);
-        } else {
-            std::string piece = convert("GBK", "UTF-8", one, "?", len);
-            out += piece.empty() ? std::string("?") : piece;
-        }
-        i += len;
-    }
-    return out;
+    return convert("GBK", "UTF-8", utf8, "?", badUtf8Length);
 }
 
 }  // namespace zorvik

@@ -1,0 +1,69 @@
+#include "watchlist/watchlist_panel.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <string>
+
+namespace zorvik {
+namespace {
+
+constexpr Rgb kWhite{255, 255, 255};
+constexpr double kRowPitch = 350;
+constexpr double kFirstRowTop = 400;
+
+double rowTop(int row) {
+    return kRowPitch * row + kFirstRowTop;
+}
+
+}  // namespace
+
+WatchlistRows DRAW_MY(Surface& surface, const Watchlist& list, int watchlistTop) {
+    surface.clear(kWatchlistBackground);
+    surface.rect({1, 1}, {5000, 300}, kWatchlistBand);
+    surface.text({600, 50}, "代码", kWhite, kWatchlistFontPoints, false);
+    surface.text({1800, 50}, "名称", kWhite, kWatchlistFontPoints, false);
+
+    const std::vector<WatchRecord>& records = list.records();
+    const auto n = static_cast<long long>(records.size()) - 1;
+    WatchlistRows drawn;
+    int row = 0;
+    for (long long i = n - std::max(watchlistTop, 0); i >= 0; --i, ++row) {
+        const WatchRecord& record = records[static_cast<std::size_t>(i)];
+        surface.text({150, rowTop(row)}, " " + std::to_string(row) + "   " + record.code, kWhite,
+                     kWatchlistFontPoints, false);
+        surface.text({1600, rowTop(row)}, record.name, kWhite, kWatchlistFontPoints, false);
+        drawn.rows.push_back(record);
+    }
+    drawn.scrollMaximum = static_cast<int>(std::min<long long>(n + 10, INT_MAX));
+    return drawn;
+}
+
+int watchlistTopFromScroll(int value) {
+    return value > 1 ? value - 1 : 0;
+}
+
+int clickedRow(double yTwips) {
+    double row = std::floor((yTwips - kRowPitch) / kRowPitch);
+    // NaN fails both comparisons and lands on the top row.
+    if (!(row > 0)) return 0;
+    if (row >= INT_MAX) return INT_MAX;
+    return static_cast<int>(row);
+}
+
+TwipsRect clickMarker(int row) {
+    return {{1, rowTop(row)}, {150, rowTop(row) + 200}};
+}
+
+void drawClickMarker(Surface& surface, int row) {
+    TwipsRect marker = clickMarker(row);
+    surface.rect(marker.topLeft, marker.bottomRight, kWatchlistBand);
+}
+
+std::optional<WatchRecord> recordAtClick(const WatchlistRows& drawn, double yTwips) {
+    auto row = static_cast<std::size_t>(clickedRow(yTwips));
+    if (row >= drawn.rows.size()) return std::nullopt;
+    return drawn.rows[row];
+}
+
+}  // namespace zorvik

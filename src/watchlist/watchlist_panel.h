@@ -1,0 +1,59 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "chart/surface.h"
+#include "watchlist/watch_record.h"
+#include "watchlist/watchlist.h"
+
+namespace zorvik {
+
+/// What DRAW_MY drew. Rows are the records shown, top row first (the newest
+/// record not scrolled past); the scroll bar's maximum is the highest index
+/// of the list + 10.
+struct WatchlistRows {
+    std::vector<WatchRecord> rows;
+    int scrollMaximum = 0;
+};
+
+/// Two opposite corners of a rectangle, in twips from the panel's top-left
+/// corner, y downwards.
+struct TwipsRect {
+    Point topLeft;
+    Point bottomRight;
+    bool operator==(const TwipsRect&) const = default;
+};
+
+/// Size in points of every text of the panel.
+inline constexpr double kWatchlistFontPoints = 10.5;
+/// Background, band and marker colours of the panel.
+inline constexpr Rgb kWatchlistBackground{40, 40, 40};
+inline constexpr Rgb kWatchlistBand{0, 128, 128};
+
+/// Redraws the whole panel on a surface in twips from its top-left corner
+/// (y downwards; no user scale is set): the header band with "代码" and
+/// "名称", then one row per record from index n − watchlistTop down to 0,
+/// row r with its text top at 350r + 400. A negative watchlistTop counts as 0;
+/// one beyond the newest record leaves only the header.
+WatchlistRows DRAW_MY(Surface& surface, const Watchlist& list, int watchlistTop);
+
+/// WatchlistTop for a scroll bar value: value − 1, at least 0.
+int watchlistTopFromScroll(int value);
+
+/// Screen row of a click at y twips: floor((y − 350) / 350), at least 0, so
+/// a click on the header selects the top row.
+int clickedRow(double yTwips);
+
+/// The click marker of screen row r: (1, 350r + 400) to (150, 350r + 600).
+TwipsRect clickMarker(int row);
+
+/// Draws the click marker of a row in the band colour (the panel is not
+/// cleared, so earlier markers stay until the next redraw).
+void drawClickMarker(Surface& surface, int row);
+
+/// The record under a click at y twips, or nothing when the click lies below
+/// the last drawn row or the panel shows no row; such a click is ignored.
+std::optional<WatchRecord> recordAtClick(const WatchlistRows& drawn, double yTwips);
+
+}  // namespace zorvik
