@@ -21,6 +21,9 @@ struct PanelFrame {
     double plotHeight = 0;   ///< H - bottom - top margin
 };
 
+/// Frame of a panel whose inner size is innerWidth x innerHeight twips; the
+/// signs of the size are ignored and a non-finite size counts as 0. The plot
+/// size may come out zero or negative for a panel smaller than its margins.
 PanelFrame panelFrame(double innerWidth, double innerHeight, const ChartLayout& layout);
 
 }  // namespace zorvik

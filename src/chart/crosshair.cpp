@@ -1,0 +1,54 @@
+#include "chart/crosshair.h"
+
+#include <cmath>
+
+#include "chart/chart_palette.h"
+#include "market/number_text.h"
+
+namespace zorvik {
+
+std::optional<double> crosshairValue(const PanelScaleRow& scale, double y) {
+    double height = scale[2].value_or(0);
+    // A negative height only comes from a panel lower than its margins: no plot, no value.
+    if (!(height > 0)) return std::nullopt;
+    double top = scale[0].value_or(0);
+    double bottom = scale[1].value_or(0);
+    double value = roundHalfEven(bottom + (top - bottom) * y / height, 3);
+    if (!std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+void crosshairMouseMove(ChartResults& results, int panel, double x, double y,
+                        const std::array<PanelOuterSize, 3>& sizes) {
+    if (!std::isfinite(x) || !std::isfinite(y)) return;
+
+    for (std::size_t i = 0; i < results.overlays.size(); ++i) {
+        PanelOverlay& overlay = results.overlays[i];
+        overlay.vertical = {true, {x, 0}, {x, sizes[i].height}, palette::hair};
+        overlay.horizontal.visible = false;
+        // Blanked, not hidden: the box keeps its place but shows nothing on the background.
+        overlay.box.background = palette::background;
+        overlay.box.foreground = palette::background;
+    }
+    if (x < 0) return;
+    if (panel < 0 || panel >= static_cast<int>(results.overlays.size())) return;
+
+    PanelOverlay& overlay = results.overlays[panel];
+    overlay.horizontal = {true, {0, y}, {sizes[panel].width, y}, palette::hair};
+    ReadoutBox& box = overlay.box;
+    box.foreground = palette::white;
+    box.visible = true;
+    box.top = y + box.height;  // the box sits on the horizontal hair
+    box.background = palette::readoutBackground;
+    if (std::optional<double> value = crosshairValue(results.scale[panel], y)) {
+        box.text = shortestText(*value);
+    }
+}
+
+void resetReadoutBox(PanelOverlay& overlay, double plotWidth, const ChartLayout& layout) {
+    overlay.box.left = plotWidth;
+    overlay.box.width = layout.leftMargin;
+    overlay.box.visible = false;
+}
+
+}  // namespace zorvik

@@ -1,0 +1,157 @@
+#include "chart/kline_drawer.h"
+
+#include <cstddef>
+#include <string>
+
+#include "chart/chart_palette.h"
+#include "chart/crosshair.h"
+#include "chart/finite_surface.h"
+#include "chart/panel_canvas.h"
+#include "chart/readout_column.h"
+#include "chart/trend_results.h"
+#include "market/number_text.h"
+
+namespace zorvik {
+
+namespace {
+
+constexpr double bodyGap = 20;
+constexpr double rangeMargin = 0.0001;
+constexpr double tickLength = 50;
+constexpr double markerRadius = 50;
+constexpr int markerRunCount = 10;
+constexpr int dateLabelSlots = 6;
+
+/// Top and bottom of the price scale.
+struct PriceRange {
+    double top = 0;
+    double bottom = 0;
+};
+
+/// Highs, positive lows and both trends set the range; open, close and MA60
+/// take no part, so the MA60 line may leave the plot area.
+PriceRange scanPriceRange(const TrendTable& table) {
+    double largest = 0;
+    double smallest = 9999999;
+    auto raise = [&](double v) {
+        if (v > largest) largest = v;
+    };
+    auto lower = [&](double v) {
+        if (v > 0 && v < smallest) smallest = v;
+    };
+    for (const TrendRow& row : table.rows) {
+        raise(row.high.value_or(0));
+        lower(row.low.value_or(0));
+        for (double trend : {row.secondaryTrend.value_or(0), row.mainTrend.value_or(0)}) {
+            raise(trend);
+            lower(trend);
+        }
+    }
+    return {largest + rangeMargin, smallest - rangeMargin};
+}
+
+/// Bottom axis and top line run on to the panel's right edge; three verticals
+/// close the plot area, the readout column and the panel.
+void drawPriceFrame(Surface& surface, const PanelFrame& frame, const ChartLayout& layout) {
+    const double right = frame.width - layout.leftMargin;
+    surface.line({0, 0}, {right, 0}, palette::frame, 1, LineStyle::Solid);
+    surface.line({0, frame.plotHeight}, {right, frame.plotHeight}, palette::frame, 1, LineStyle::Solid);
+    for (double x : {0.0, frame.plotWidth, right}) {
+        surface.line({x, 0}, {x, frame.plotHeight}, palette::frame, 2, LineStyle::Solid);
+    }
+}
+
+void drawPriceGrid(Surface& surface, const PanelFrame& frame, const ChartLayout& layout, PriceRange range) {
+    for (int k = 0; k <= 5; ++k) {
+        const double y = k * frame.plotHeight / 5;
+        const LineStyle style = k == 0 ? LineStyle::Solid : LineStyle::Dotted;
+        surface.line({0, y}, {frame.plotWidth, y}, palette::frame, 1, style);
+        surface.line({0, y}, {-tickLength, y}, palette::frame, 1, style);
+        // The label's top stands 80 above the level so that the text straddles the line.
+        const double label = roundHalfEven(range.bottom + k * (range.top - range.bottom) / 5, 2);
+        printNumber(surface, {static_cast<double>(-layout.leftMargin), y + 80}, label, palette::foreground);
+    }
+}
+
+void drawBars(Surface& surface, const TrendTable& table, const PanelSettings& settings,
+              const PanelFrame& frame, const DateFormatter& shortDate, PriceRange range) {
+    const double yScale = valueScale(frame.plotHeight, range.top, range.bottom);
+    auto y = [&](std::optional<double> value) { return (value.value_or(0) - range.bottom) * yScale; };
+    const double step = barStep(frame.plotWidth, settings.barsShown);
+    const double bodyWidth = step - bodyGap;
+    const auto last = static_cast<std::ptrdiff_t>(table.rows.size()) - 1;
+    int dateLabels = 0;
+
+    for (std::ptrdiff_t i = 0; i <= last; ++i) {
+        const TrendRow& row = table.rows[static_cast<std::size_t>(i)];
+        double x = static_cast<double>(i) * step + step / 2;
+        const double yO = y(row.open);
+        const double yH = y(row.high);
+        const double yL = y(row.low);
+        const double yC = y(row.close);
+        const double xc = x + bodyWidth / 2;
+
+        // Wicks run from the body's edges outwards and never cross it.
+        const bool rising = yC >= yO;
+        const Rgb candle = rising ? palette::rising : palette::falling;
+        surface.rect({x, yO}, {x + bodyWidth, yC}, candle);
+        surface.line({xc, rising ? yC : yO}, {xc, yH}, candle, 1, LineStyle::Solid);
+        surface.line({xc, rising ? yO : yC}, {xc, yL}, candle, 1, LineStyle::Solid);
+
+        int lineWidth = 1;
+        bool segments = false;
+        if (i < last) {
+            lineWidth = 2;
+            x = static_cast<double>(i + 1) * step;
+            const TrendRow& next = table.rows[static_cast<std::size_t>(i + 1)];
+            if (row.secondaryTrend.value_or(0) >= range.bottom) {
+                segments = true;
+                // Main trend last, so that it lies on top.
+                surface.line({x, y(row.ma60)}, {x + step, y(next.ma60)}, palette::ma60, 2, LineStyle::Solid);
+                surface.line({x, y(row.secondaryTrend)}, {x + step, y(next.secondaryTrend)},
+                             palette::secondaryTrend, 2, LineStyle::Solid);
+                surface.line({x, y(row.mainTrend)}, {x + step, y(next.mainTrend)}, palette::mainTrend, 2,
+                             LineStyle::Solid);
+            }
+        }
+
+        // One label on the first row past each sixth of the shown bars.
+        if (static_cast<double>(i) > (dateLabels / static_cast<double>(dateLabelSlots)) * settings.barsShown) {
+            surface.line({x, 0}, {x, -tickLength}, palette::foreground, lineWidth, LineStyle::Solid);
+            const std::string date = row.date && shortDate ? shortDate(*row.date) : std::string();
+            surface.text({x - 600, -100}, date, palette::foreground, palette::textPoints, false);
+            ++dateLabels;
+        }
+
+        if (i < last && row.runCount >= markerRunCount) {
+            const double ym = segments ? y(row.mainTrend) : yC;
+            surface.circle({x + step / 4, ym}, markerRadius, palette::mainTrend);
+        }
+    }
+}
+
+}  // namespace
+
+void DRAW_KXT(Surface& target, const TrendTable& table, const PanelSettings& settings,
+              const ChartLayout& layout, const DateFormatter& shortDate, ChartResults& results) {
+    FiniteSurface surface(target);
+    const PriceRange range = scanPriceRange(table);
+    const PanelFrame frame = beginPanel(surface, layout);
+    // A panel lower than its margins keeps its background and frame only.
+    const bool hasPlot = frame.plotHeight > 0;
+
+    drawPriceFrame(surface, frame, layout);
+    if (hasPlot) drawPriceGrid(surface, frame, layout, range);
+    storePanelScale(results, settings.panelIndex, range.top, range.bottom, frame.plotHeight);
+    if (hasPlot) drawBars(surface, table, settings, frame, shortDate, range);
+
+    const PanelTrendRow latest = latestTrends(table, settings.periodLabel);
+    if (hasPlot) drawReadoutColumn(surface, table, frame, latest);
+    recordTrendValues(results, settings.panelIndex, latest);
+    if (PanelOverlay* overlay = panelOverlay(results, settings.panelIndex)) {
+        resetReadoutBox(*overlay, frame.plotWidth, layout);
+    }
+    recordPeriodAndEvaluation(results, settings.panelIndex, latest);
+}
+
+}  // namespace zorvik

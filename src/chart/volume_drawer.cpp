@@ -1,0 +1,50 @@
+#include "chart/chart_palette.h"
+#include "chart/crosshair.h"
+#include "chart/finite_surface.h"
+#include "chart/indicator_drawers.h"
+#include "chart/indicator_panel.h"
+#include "chart/panel_canvas.h"
+#include "market/number_text.h"
+
+namespace zorvik {
+
+void DRAW_VOL(Surface& target, const TrendTable& table, const PanelSettings& settings,
+              const ChartLayout& layout, ChartResults& results) {
+    FiniteSurface surface(target);
+
+    // The scale runs from 0 to the largest volume.
+    double top = 0;
+    for (const TrendRow& row : table.rows) {
+        const double volume = row.volume.value_or(0);
+        if (volume > top) top = volume;
+    }
+
+    const PanelFrame frame = beginPanel(surface, layout);
+    const bool hasPlot = frame.plotHeight > 0;
+    drawIndicatorFrame(surface, frame);
+    if (hasPlot) {
+        // Labels in units of 10 000.
+        drawIndicatorGrid(surface, frame, layout, 4, [&](int k) { return roundHalfEven(k * top / 3 / 10000, 0); });
+    }
+    // The bottom of the scale, 0, is stored as an empty value.
+    storePanelScale(results, settings.panelIndex, top, std::nullopt, frame.plotHeight);
+
+    const double yScale = valueScale(frame.plotHeight, top, 0);
+    const double step = barStep(frame.plotWidth, settings.barsShown);
+    const double barWidth = step - indicatorBarGap;
+    if (hasPlot && barWidth > 0) {
+        for (std::size_t r = 0; r < table.rows.size(); ++r) {
+            const TrendRow& row = table.rows[r];
+            const double x = indicatorBarLeft(r, step);
+            const double yv = yScale * row.volume.value_or(0);
+            const bool rising = row.open.value_or(0) <= row.close.value_or(0);
+            surface.rect({x, 0}, {x + barWidth, yv}, rising ? palette::rising : palette::falling);
+        }
+    }
+
+    if (PanelOverlay* overlay = panelOverlay(results, settings.panelIndex)) {
+        resetReadoutBox(*overlay, frame.plotWidth, layout);
+    }
+}
+
+}  // namespace zorvik
