@@ -8,12 +8,15 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTimer>
 
 #include <cmath>
 
 #include "app/chart_panel_widget.h"
+#include "app/watchlist_widget.h"
 #include "chart/crosshair.h"
+#include "lookup/wizard_window.h"
 
 namespace zorvik {
 namespace {
@@ -59,11 +62,22 @@ FrmMain::FrmMain(MainWindowDeps deps) : m_deps(std::move(deps)), m_waitingFetche
     central->setAutoFillBackground(true);
     setCentralWidget(central);
 
-    m_watchlistPanel = new QWidget(central);
+    m_watchlistPanel = new WatchlistWidget(central);
+    connect(m_watchlistPanel, &WatchlistWidget::pressedAt, this, &FrmMain::onWatchlistPressed);
     m_scrollBar = new QScrollBar(Qt::Vertical, central);
+    m_scrollBar->setObjectName(QStringLiteral("VSC_MY"));
+    m_scrollBar->setRange(1, 3000);
+    m_scrollBar->setSingleStep(1);
+    m_scrollBar->setPageStep(1);
+    connect(m_scrollBar, &QScrollBar::valueChanged, this, [this](int value) {
+        m_watchlistTop = watchlistTopFromScroll(value);
+        drawWatchlist();
+    });
     for (int i = 0; i < 3; ++i) {
         m_panels[i] = new ChartPanelWidget(i, m_session.results.overlays[i], central);
         connect(m_panels[i], &ChartPanelWidget::mouseMovedTo, this, &FrmMain::onMouseMoved);
+        connect(m_panels[i], &ChartPanelWidget::characterTyped, this,
+                [this](int, const QString& text) { openWizard(text); });
     }
     buildMenus();
     resize(twipsToPixels(kDesignWidthTwips), twipsToPixels(kDesignHeightTwips));
@@ -71,6 +85,8 @@ FrmMain::FrmMain(MainWindowDeps deps) : m_deps(std::move(deps)), m_waitingFetche
 }
 
 FrmMain::~FrmMain() = default;
+
+FrmJp* FrmMain::wizard() const { return m_wizard; }
 
 int FrmMain::twipsToPixels(double twips) const {
     return static_cast<int>(std::lround(twips * logicalDpiX() / 1440.0));
@@ -86,6 +102,7 @@ QAction* FrmMain::addBarItem(const QString& objectName, const QString& caption) 
 
 void FrmMain::buildMenus() {
     m_munDM = addBarItem(QStringLiteral("munDM"), QString());
+    connect(m_munDM, &QAction::triggered, this, &FrmMain::addToWatchlist);
 
     QMenu* indexMenu = menuBar()->addMenu(QStringLiteral("主要指数"));
     indexMenu->setObjectName(QStringLiteral("munZS"));
@@ -122,7 +139,8 @@ void FrmMain::buildMenus() {
             });
         });
     }
-    addBarItem(QStringLiteral("munDEL"), QStringLiteral("删除记录"));
+    connect(addBarItem(QStringLiteral("munDEL"), QStringLiteral("删除记录")), &QAction::triggered, this,
+            &FrmMain::deleteFromWatchlist);
     addBarItem(QStringLiteral("munAI"), QStringLiteral("趋势测评"));
     QMenu* keysMenu = menuBar()->addMenu(QStringLiteral("快捷键"));
     keysMenu->setObjectName(QStringLiteral("munKJ"));
@@ -132,9 +150,12 @@ void FrmMain::buildMenus() {
 void FrmMain::startUp() {
     // Disabled until the first view has been drawn by the first layout pass.
     setEnabled(false);
+    m_watchlist.MYGU(m_deps.settings.dataDir / "my.txt");
+    m_watchlistTop = 0;
     m_session.layout = ChartLayout{800, 300, 80, 1100};
     m_session.security = CurrentSecurity{"000001", "sh000001", "上证指数"};
     captionTitleItem();
+    m_directory = DMJX(m_deps.settings.dataDir, m_deps.settings.directoryUrl, m_deps.download);
 }
 
 void FrmMain::captionTitleItem() { m_munDM->setText(QString::fromStdString(titleCaption(m_session.security))); }
@@ -163,9 +184,14 @@ void FrmMain::layoutPass() {
     // A window too small for the panels keeps them at zero size; the view
     // is still loaded and the window enabled.
     const double listHeight = std::max(0.0, outerH - kHeightAllowance);
-    m_watchlistPanel->setGeometry(0, 0, twipsToPixels(kWatchlistWidth), twipsToPixels(listHeight));
+    m_watchlistPanel->place(QRect(0, 0, twipsToPixels(kWatchlistWidth), twipsToPixels(listHeight)));
     m_scrollBar->setGeometry(twipsToPixels(kWatchlistWidth), 0, twipsToPixels(kScrollBarWidth),
                              twipsToPixels(listHeight));
+    {
+        // The value goes back to 1 without a redraw of its own; the redraw follows.
+        QSignalBlocker quiet(m_scrollBar);
+        m_scrollBar->setValue(1);
+    }
     const double panelLeft = kWatchlistWidth + kScrollBarWidth;
     const double panelWidth = std::max(0.0, outerW - kWatchlistWidth - kScrollBarWidth - kWidthAllowance);
     const double panelHeight = listHeight / 3;
@@ -174,6 +200,8 @@ void FrmMain::layoutPass() {
         int bottom = twipsToPixels(panelHeight * (i + 1));
         m_panels[i]->place(QRect(twipsToPixels(panelLeft), top, twipsToPixels(panelWidth), bottom - top));
     }
+    m_watchlistTop = 0;
+    drawWatchlist();
     runView(GPSJ);
     setEnabled(true);
 }
@@ -227,6 +255,63 @@ void FrmMain::chooseDayPeriod(int item) {
     runView(ZQTX);
 }
 
+void FrmMain::drawWatchlist() {
+    m_watchlistRows = DRAW_MY(m_watchlistPanel->surface(), m_watchlist, m_watchlistTop);
+    {
+        QSignalBlocker quiet(m_scrollBar);
+        m_scrollBar->setMaximum(m_watchlistRows.scrollMaximum);
+    }
+    m_watchlistPanel->update();
+}
+
+void FrmMain::saveWatchlist() {
+    // Saved after every change as well as at exit; a failure leaves the old
+    // file in place and is not reported.
+    m_watchlist.SAVE(m_deps.settings.dataDir / "my.txt");
+}
+
+void FrmMain::onWatchlistPressed(double yTwips) {
+    if (m_busy) return;
+    std::optional<WatchRecord> record = recordAtClick(m_watchlistRows, yTwips);
+    if (!record) return;  // below the last row, or scrolled past the oldest record
+    drawClickMarker(m_watchlistPanel->surface(), clickedRow(yTwips));
+    m_watchlistPanel->update();
+    m_session.security = CurrentSecurity{record->code, record->symbol, record->name};
+    runView(GPSJ);
+    if (m_watchlist.UPMY(*record)) saveWatchlist();
+    captionTitleItem();
+}
+
+void FrmMain::addToWatchlist() {
+    if (m_watchlist.ADMY(m_session.security) == AddResult::AlreadyPresent) {
+        m_deps.prompter->inform(this, QStringLiteral("已经加入!"));
+        return;
+    }
+    saveWatchlist();
+    drawWatchlist();
+}
+
+void FrmMain::deleteFromWatchlist() {
+    if (m_watchlist.deleteRecord(m_session.security.symbol)) saveWatchlist();
+    drawWatchlist();
+}
+
+void FrmMain::openWizard(const QString& typed) {
+    if (!m_wizard) {
+        m_wizard = new FrmJp(this, m_directory);
+        connect(m_wizard, &FrmJp::picked, this, &FrmMain::onWizardPick);
+    }
+    m_wizard->openWith(typed, frameGeometry());
+}
+
+void FrmMain::onWizardPick(const CurrentSecurity& security) {
+    m_session.security = security;
+    runView(GPSJ);
+    captionTitleItem();
+    raise();
+    activateWindow();
+}
+
 void FrmMain::closeEvent(QCloseEvent* event) {
     // A close during a load waits for the view to end, then happens.
     if (m_busy) {
@@ -234,6 +319,7 @@ void FrmMain::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    saveWatchlist();
     event->accept();
 }
 

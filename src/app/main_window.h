@@ -8,18 +8,26 @@
 #include <optional>
 #include <string>
 
+#include <QPointer>
+
 #include "app/qt_prompter.h"
 #include "app/qt_waiting_fetcher.h"
 #include "market/settings.h"
 #include "views/chart_session.h"
+#include "lookup/code_directory.h"
 #include "views/views.h"
+#include "watchlist/watchlist.h"
+#include "watchlist/watchlist_panel.h"
 
 class QAction;
 class QMenu;
+class QScrollBar;
 
 namespace zorvik {
 
 class ChartPanelWidget;
+class WatchlistWidget;
+class FrmJp;
 
 /// What the main window needs from outside; tests pass their own.
 struct MainWindowDeps {
@@ -44,6 +52,11 @@ public:
     bool viewRunning() const { return m_busy; }
     /// Number of views drawn so far; tests wait on it.
     int viewsDrawn() const { return m_viewsDrawn; }
+    const Watchlist& watchlist() const { return m_watchlist; }
+    const CodeDirectory& codeDirectory() const { return m_directory; }
+    WatchlistWidget* watchlistPanel() const { return m_watchlistPanel; }
+    QScrollBar* watchlistScrollBar() const { return m_scrollBar; }
+    FrmJp* wizard() const;
 
     /// Design size of the window in twips, before it is maximised.
     static constexpr int kDesignWidthTwips = 14415;
@@ -71,6 +84,13 @@ private:
     void chooseMinutePeriod(int item);
     void chooseDayPeriod(int item);
 
+    void drawWatchlist();
+    void saveWatchlist();
+    void onWatchlistPressed(double yTwips);
+    void addToWatchlist();
+    void deleteFromWatchlist();
+    void openWizard(const QString& typed);
+    void onWizardPick(const CurrentSecurity& security);
     int twipsToPixels(double twips) const;
     double pixelsToTwips(int pixels) const;
 
@@ -78,8 +98,13 @@ private:
     QtWaitingFetcher m_waitingFetcher;
     ChartSession m_session;
     std::array<ChartPanelWidget*, 3> m_panels{};
-    QWidget* m_watchlistPanel = nullptr;
-    QWidget* m_scrollBar = nullptr;
+    WatchlistWidget* m_watchlistPanel = nullptr;
+    QScrollBar* m_scrollBar = nullptr;
+    Watchlist m_watchlist;
+    int m_watchlistTop = 0;
+    WatchlistRows m_watchlistRows;
+    CodeDirectory m_directory;
+    QPointer<FrmJp> m_wizard;
     QAction* m_munDM = nullptr;
 
     bool m_busy = false;

@@ -114,6 +114,7 @@ TEST_F(ViewFixture, GpsjWritesTheNewestDayCloseAsCurrentPrice) {
 TEST_F(ViewFixture, ZqsxKeepsTheCurrentPriceAndShowsNinetyMonthBars) {
     GPSJ(session, target);
     const EvaluationRow price = (*session.results.evaluation)[9];
+    for (auto& s : surfaces) s.forget();
     ZQSX(session, target);
     EXPECT_EQ((*session.results.evaluation)[9].value, price.value);
     EXPECT_EQ(*(*session.results.evaluation)[6].label, "月线 主趋势");

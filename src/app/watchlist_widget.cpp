@@ -1,0 +1,28 @@
+#include "app/watchlist_widget.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace zorvik {
+
+WatchlistWidget::WatchlistWidget(QWidget* parent)
+    : QWidget(parent), m_surface(QSize(1, 1), logicalDpiX(), devicePixelRatioF()) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void WatchlistWidget::place(const QRect& geometry) {
+    setGeometry(geometry);
+    m_surface.resize(geometry.size(), logicalDpiX(), devicePixelRatioF());
+    update();
+}
+
+void WatchlistWidget::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, m_surface.pixmap());
+}
+
+void WatchlistWidget::mousePressEvent(QMouseEvent* event) {
+    emit pressedAt(event->position().y() / m_surface.pixelsPerTwip());
+}
+
+}  // namespace zorvik
