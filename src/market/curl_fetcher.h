@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -7,15 +9,29 @@
 
 namespace zorvik {
 
-/// Fetcher over libcurl: POST with the one form header and an empty body,
-/// TLS verification on, connect time-out 5 s, total 20 s, body cap 16 MiB.
-class CurlFetcher final : public Fetcher {
-public:
-    std::string FetchText(const std::string& url, Charset charset) override;
+/// Bounds of one transfer. The defaults are the program's; tests pass
+/// smaller ones to reach the time-out quickly.
+struct FetchLimits {
+    std::chrono::milliseconds connectTimeout{5000};  ///< until the connection stands
+    std::chrono::milliseconds totalTimeout{20000};   ///< whole transfer
+    std::size_t maxBodyBytes = 16u * 1024u * 1024u;  ///< a longer body fails the transfer
 };
 
-/// Downloads url; on a completed transfer with HTTP status 200 returns the raw
-/// body, otherwise nothing. Same limits as CurlFetcher.
-std::optional<std::string> fetchRawOk(const std::string& url);
+/// Fetcher over libcurl: POST with the one form header and an empty body,
+/// TLS verification on, http and https only, no redirects. The HTTP status is
+/// not examined; a failed, timed-out, truncated or oversized transfer gives
+/// empty text.
+class CurlFetcher final : public Fetcher {
+public:
+    explicit CurlFetcher(FetchLimits limits = {});
+    std::string FetchText(const std::string& url, Charset charset) override;
+
+private:
+    FetchLimits m_limits;
+};
+
+/// Downloads url with GET; on a completed transfer with HTTP status 200
+/// returns the raw body bytes, otherwise nothing.
+std::optional<std::string> fetchRawOk(const std::string& url, FetchLimits limits = {});
 
 }  // namespace zorvik

@@ -1,0 +1,102 @@
+#include "market/curl_fetcher.h"
+
+#include <curl/curl.h>
+
+#include <memory>
+#include <mutex>
+
+namespace zorvik {
+namespace {
+
+enum class Method { Get, Post };
+
+struct Download {
+    std::string body;
+    std::size_t maxBytes = 0;
+};
+
+// Appending past the cap returns a short count, which makes libcurl abort
+// the transfer with a write error.
+std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* userData) {
+    auto* download = static_cast<Download*>(userData);
+    std::size_t bytes = size * count;
+    if (download->body.size() + bytes > download->maxBytes) return 0;
+    download->body.append(data, bytes);
+    return bytes;
+}
+
+void initialiseCurlOnce() {
+    // curl_global_init is not thread-safe itself; the GUI fetches on a worker.
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct EasyDeleter {
+    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+};
+struct HeaderListDeleter {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
+struct Transfer {
+    bool completed = false;
+    long status = 0;
+    std::string body;
+};
+
+Transfer perform(const std::string& url, Method method, const FetchLimits& limits) {
+    initialiseCurlOnce();
+    Transfer transfer;
+    std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
+    if (!easy) return transfer;
+    CURL* h = easy.get();
+
+    Download download;
+    download.maxBytes = limits.maxBodyBytes;
+    std::unique_ptr<curl_slist, HeaderListDeleter> headers;
+
+    curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connectTimeout.count()));
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.totalTimeout.count()));
+    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBodyBytes));
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, appendBody);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &download);
+    if (method == Method::Post) {
+        // All parameters travel in the query string; the body is empty.
+        headers.reset(curl_slist_append(nullptr, "CONTENT-TYPE: application/x-www-form-urlencoded"));
+        if (!headers) return transfer;
+        curl_easy_setopt(h, CURLOPT_POST, 1L);
+        curl_easy_setopt(h, CURLOPT_POSTFIELDS, "");
+        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE, 0L);
+        curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
+    }
+
+    if (curl_easy_perform(h) != CURLE_OK) return transfer;
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &transfer.status);
+    transfer.completed = true;
+    transfer.body = std::move(download.body);
+    return transfer;
+}
+
+}  // namespace
+
+CurlFetcher::CurlFetcher(FetchLimits limits) : m_limits(limits) {}
+
+std::string CurlFetcher::FetchText(const std::string& url, Charset charset) {
+    Transfer transfer = perform(url, Method::Post, m_limits);
+    if (!transfer.completed) return {};
+    return DecodeText(transfer.body, charset);
+}
+
+std::optional<std::string> fetchRawOk(const std::string& url, FetchLimits limits) {
+    Transfer transfer = perform(url, Method::Get, limits);
+    if (!transfer.completed || transfer.status != 200) return std::nullopt;
+    return std::move(transfer.body);
+}
+
+}  // namespace zorvik

@@ -1,0 +1,568 @@
+#!/usr/bin/env python3
+"""Local stand-in for the two market-data services and the directory host.
+
+Run:  python3 fake_market.py --port 0 [options]
+Binds 127.0.0.1 only. With --port 0 the system picks a free port. The first
+line on stdout is exactly "PORT <n>" (flushed); nothing else is ever written
+to stdout. Stops cleanly on SIGTERM or SIGINT.
+
+Options
+  --port N              port to listen on (0: any free port)
+  --end-date YYYY-MM-DD the last trading day; the newest minute bar closes at
+                        15:00 on it (default 2026-12-11, a Friday)
+  --directory FILE      file served at /zorvik/dmjx.txt (default: data/dmjx.txt
+                        of the repository this script lies in)
+  --young SYMBOL        a symbol with only 100 bars in every period (repeatable;
+                        sh688999 is always young)
+  --unknown SYMBOL      a symbol the services do not list (repeatable;
+                        sh999999 and sz999999 are always unknown)
+  --fault K:SUBSTR[:N]  add a fault rule at start (repeatable), see Faults
+  --verbose             log requests to stderr
+
+Both GET and POST are answered the same way; a request body is read and
+ignored.
+
+Minute bars (the Sina shape)
+  /quotes_service/api/json_v2.php/CN_MarketData.getKLineData
+      ?symbol=SYMBOL&scale=MINUTES&ma=no&datalen=COUNT
+  A JSON array of objects, oldest first:
+      [{"day":"2026-12-11 14:30:00","open":"3301.120","high":"…","low":"…",
+        "close":"…","volume":"…"},…]
+  every value quoted, prices with 3 decimals. Bars lie in the sessions
+  9:30-11:30 and 13:00-15:00 of weekdays (no holidays) and are stamped with
+  their end time. MINUTES must divide 120 (5, 15, 30, 60, ...), or be 240 for
+  day bars stamped with the date alone. COUNT defaults to 320 and must lie in
+  1..1023. An unknown symbol, scale or count gives the body `null`.
+
+Day, week and month bars (the Tencent shape)
+  /ifzqgtimg/appstock/app/newfqkline/get?_var=NAME&param=SYMBOL,PERIOD,,,COUNT,qfq
+  "NAME=" followed by
+      {"code":0,"msg":"","data":{"sh600519":{"qfqday":[["2026-12-11","1713.180",
+       "1728.380","1734.000","1711.000","18574.000",{},"0.15","318512.33",
+       "0.00","0.00"],…],"qt":{…},…}}}
+  11 items per bar: date, open, close, high, low, volume, an object ({} or a
+  dividend record on a few bars of shares), turnover %, amount, "0.00",
+  "0.00". Shares come under "qfqday", indices (sh000xxx, sz399xxx) under "day".
+  PERIOD is day, week (stamped with the week's last trading day) or month
+  (the month's last trading day); COUNT defaults to 320, at most 640. Without
+  _var the object is sent alone. An unknown symbol gives an empty "day" list.
+
+Prices are a seeded random walk per (symbol, period), the same on every run,
+with high >= max(open, close) >= min(open, close) >= low > 0. The newest close
+is the same in every period of a symbol: about 3300 for sh000001, a few
+thousand for other indices, 5..100 for shares.
+
+Code directory
+  /zorvik/dmjx.txt      the --directory file, bytes unchanged, text/plain
+                        (404 when the file is missing)
+
+Request echo
+  /_echo                the request as text/plain: the method on the first
+                        line, then each header as received ("Name: value"),
+                        then a line "body-bytes: N"
+
+Any other path gets an HTML 404 page.
+
+Faults
+  A rule (KIND, SUBSTR, COUNT) hits the first COUNT requests whose path and
+  query contain SUBSTR (an empty SUBSTR matches every request; COUNT omitted:
+  every such request). Rules are checked in the order they were added.
+    /_fault?kind=KIND&match=SUBSTR&count=N   add a rule (GET or POST; 200 "ok",
+                                             400 for an unknown kind)
+    /_fault?clear=1                          remove all rules
+    --fault KIND:SUBSTR[:N]                  the same from the command line
+  Requests to /_fault are never faulted. Kinds:
+    404        status 404 with an HTML error page
+    delaySECS  wait SECS seconds (e.g. delay5, delay0.5), then answer normally
+    reset      close the connection with a TCP reset before any reply
+    truncate   Content-Length of the full reply, send half of it, close
+    garbage    status 200 with 4096 random bytes
+    huge       status 200 with a 64 MiB body of repeated bar text, streamed
+    null       status 200 with the body `null`
+    empty      status 200 with an empty body
+"""
+
+import argparse
+import datetime
+import io
+import json
+import math
+import os
+import random
+import re
+import signal
+import socket
+import struct
+import sys
+import threading
+import time
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+from urllib.parse import parse_qs, urlsplit
+
+SINA_PATH = "/quotes_service/api/json_v2.php/CN_MarketData.getKLineData"
+TENCENT_PATH = "/ifzqgtimg/appstock/app/newfqkline/get"
+DIRECTORY_PATH = "/zorvik/dmjx.txt"
+FAULT_PATH = "/_fault"
+ECHO_PATH = "/_echo"
+
+SYMBOL_RE = re.compile(r"^(sh|sz)\d{6}$")
+ALWAYS_UNKNOWN = {"sh999999", "sz999999"}
+ALWAYS_YOUNG = {"sh688999"}
+YOUNG_BARS = 100
+
+INDEX_LEVELS = {
+    "sh000001": 3300.0,
+    "sh000300": 3900.0,
+    "sh000688": 1000.0,
+    "sz399001": 10500.0,
+    "sz399006": 2100.0,
+}
+
+FAULT_KINDS = ("404", "reset", "truncate", "garbage", "huge", "null", "empty")
+HUGE_BYTES = 64 * 1024 * 1024
+
+NOT_FOUND_PAGE = (
+    b"<!DOCTYPE html>\n<html><head><title>404 Not Found</title></head>\n"
+    b"<body><h1>Not Found</h1><p>The requested URL was not found on this server.</p></body></html>\n"
+)
+
+
+# ---------------------------------------------------------------- calendar
+
+def is_trading_day(day):
+    return day.weekday() < 5
+
+
+def trading_days_back(end, count):
+    """The last `count` trading days up to and including `end`, oldest first."""
+    days = []
+    day = end
+    while not is_trading_day(day):
+        day -= datetime.timedelta(days=1)
+    while len(days) < count:
+        if is_trading_day(day):
+            days.append(day)
+        day -= datetime.timedelta(days=1)
+    days.reverse()
+    return days
+
+
+def session_ends(minutes):
+    """End times of the bars of one trading day, in minutes after midnight."""
+    ends = []
+    for start in (9 * 60 + 30, 13 * 60):
+        for k in range(1, 120 // minutes + 1):
+            ends.append(start + k * minutes)
+    return ends
+
+
+def minute_stamps(end, minutes, count):
+    per_day = session_ends(minutes)
+    days_needed = -(-count // len(per_day))
+    stamps = []
+    for day in trading_days_back(end, days_needed):
+        for m in per_day:
+            stamps.append(datetime.datetime(day.year, day.month, day.day, m // 60, m % 60))
+    return [s.strftime("%Y-%m-%d %H:%M:%S") for s in stamps[-count:]]
+
+
+def period_stamps(end, period, count):
+    """Dates of day, week or month bars: the last trading day of each period."""
+    if period == "day":
+        return [d.isoformat() for d in trading_days_back(end, count)]
+    stamps = []
+    day = end
+    while not is_trading_day(day):
+        day -= datetime.timedelta(days=1)
+    while len(stamps) < count:
+        stamps.append(day)
+        # Step to the last trading day of the period before.
+        if period == "week":
+            day -= datetime.timedelta(days=day.weekday() + 3)  # Friday before
+        else:
+            day = day.replace(day=1) - datetime.timedelta(days=1)
+        while not is_trading_day(day):
+            day -= datetime.timedelta(days=1)
+    stamps.reverse()
+    return [d.isoformat() for d in stamps]
+
+
+# ---------------------------------------------------------------- prices
+
+def is_index(symbol):
+    return symbol.startswith("sh000") or symbol.startswith("sz399")
+
+
+def newest_close(symbol):
+    if symbol in INDEX_LEVELS:
+        return INDEX_LEVELS[symbol]
+    rng = random.Random("level|" + symbol)
+    if is_index(symbol):
+        return round(rng.uniform(1000.0, 5000.0), 3)
+    return round(rng.uniform(5.0, 100.0), 3)
+
+
+def random_bars(symbol, period_key, bar_minutes, count):
+    """`count` bars oldest first as (open, high, low, close, volume).
+
+    The walk runs backwards from the newest close, so the newest bars are the
+    same whatever count is asked for, and every period ends on the same close.
+    """
+    rng = random.Random("bars|%s|%s" % (symbol, period_key))
+    level = newest_close(symbol)
+    # About 1.5 % a day, scaled to the bar length.
+    sigma = 0.015 * math.sqrt(bar_minutes / 240.0)
+    log_level = math.log(level)
+    log_close = log_level
+    base_volume = 2.0e7 if is_index(symbol) else 2.0e5
+    bars = []
+    for _ in range(count):
+        close = math.exp(log_close)
+        # Pull back towards the level so long series stay plausible.
+        log_open = log_close - rng.gauss(0.0, sigma) - 0.02 * (log_close - log_level)
+        open_ = math.exp(log_open)
+        o = round(open_, 3)
+        c = round(close, 3)
+        high = round(max(o, c) * (1.0 + abs(rng.gauss(0.0, sigma * 0.4))), 3)
+        low = round(min(o, c) * (1.0 - abs(rng.gauss(0.0, sigma * 0.4))), 3)
+        high = max(high, o, c)
+        low = max(min(low, o, c), 0.001)
+        volume = round(base_volume * (bar_minutes / 30.0) * rng.uniform(0.4, 1.6))
+        bars.append((o, high, low, c, float(volume)))
+        # The close of the bar before lies near this bar's open.
+        log_close = log_open + rng.gauss(0.0, sigma * 0.1)
+    bars.reverse()
+    return bars
+
+
+def price(value):
+    return "%.3f" % value
+
+
+# ---------------------------------------------------------------- replies
+
+class Market:
+    def __init__(self, end_date, directory, young, unknown):
+        self.end_date = end_date
+        self.directory = directory
+        self.young = set(young) | ALWAYS_YOUNG
+        self.unknown = set(unknown) | ALWAYS_UNKNOWN
+
+    def known(self, symbol):
+        return bool(SYMBOL_RE.match(symbol)) and symbol not in self.unknown
+
+    def bar_count(self, symbol, asked):
+        return min(asked, YOUNG_BARS) if symbol in self.young else asked
+
+    def sina(self, query):
+        symbol = query.get("symbol", [""])[0]
+        try:
+            scale = int(query.get("scale", ["5"])[0])
+            datalen = int(query.get("datalen", ["320"])[0])
+        except ValueError:
+            return b"null"
+        daily = scale == 240
+        if not self.known(symbol) or not (daily or (0 < scale <= 120 and 120 % scale == 0)):
+            return b"null"
+        if not 1 <= datalen <= 1023:
+            return b"null"
+        count = self.bar_count(symbol, datalen)
+        if daily:
+            stamps = [d.isoformat() for d in trading_days_back(self.end_date, count)]
+        else:
+            stamps = minute_stamps(self.end_date, scale, count)
+        bars = random_bars(symbol, "m%d" % scale, scale, count)
+        records = []
+        for stamp, (o, h, l, c, v) in zip(stamps, bars):
+            records.append(
+                '{"day":"%s","open":"%s","high":"%s","low":"%s","close":"%s","volume":"%d"}'
+                % (stamp, price(o), price(h), price(l), price(c), v))
+        return ("[" + ",".join(records) + "]").encode("ascii")
+
+    def tencent(self, query):
+        var = query.get("_var", [""])[0]
+        params = query.get("param", [""])[0].split(",")
+        symbol = params[0] if params else ""
+        period = params[1] if len(params) > 1 and params[1] else "day"
+        try:
+            asked = int(params[4]) if len(params) > 4 and params[4] else 320
+        except ValueError:
+            asked = 320
+        asked = max(1, min(asked, 640))
+        key = "day" if is_index(symbol) or not self.known(symbol) else "qfqday"
+        if not self.known(symbol) or period not in ("day", "week", "month"):
+            body = '{"code":0,"msg":"","data":{%s:{"day":[],"qt":{}}}}' % json.dumps(symbol)
+        else:
+            body = self.tencent_bars(symbol, period, key, self.bar_count(symbol, asked))
+        if var:
+            body = var + "=" + body
+        return body.encode("ascii")
+
+    def tencent_bars(self, symbol, period, key, count):
+        minutes = {"day": 240, "week": 1200, "month": 5000}[period]
+        stamps = period_stamps(self.end_date, period, count)
+        bars = random_bars(symbol, period, minutes, count)
+        rng = random.Random("extra|%s|%s" % (symbol, period))
+        rows = []
+        for i, (stamp, (o, h, l, c, v)) in enumerate(zip(stamps, bars)):
+            event = {}
+            # A few ex-dividend days on shares, as the live service marks them.
+            if not is_index(symbol) and period == "day" and i % 61 == 30:
+                cash = "%.2f" % rng.uniform(0.5, 30.0)
+                event = {"nd": str(int(stamp[:4]) - 1), "fh_sh": cash, "djr": stamp, "cqr": stamp,
+                         "FHcontent": "10\u6d3e%s\u5143" % cash}
+            turnover = "%.2f" % rng.uniform(0.05, 3.0)
+            amount = "%.2f" % (v * c / 10000.0)
+            rows.append('["%s","%s","%s","%s","%s","%s",%s,"%s","%s","0.00","0.00"]' % (
+                stamp, price(o), price(c), price(h), price(l), price(v),
+                json.dumps(event, separators=(",", ":")), turnover, amount))
+        code = symbol[2:]
+        qt = '{%s:["1","",%s,"%s"]}' % (json.dumps(symbol), json.dumps(code), price(bars[-1][3]))
+        previous = price(bars[-2][3]) if len(bars) > 1 else price(bars[-1][0])
+        return ('{"code":0,"msg":"","data":{%s:{%s:[%s],"qt":%s,"prec":"%s","version":"16"}}}'
+                % (json.dumps(symbol), json.dumps(key), ",".join(rows), qt, previous))
+
+
+# ---------------------------------------------------------------- faults
+
+class FaultRules:
+    def __init__(self):
+        self._lock = threading.Lock()
+        self._rules = []  # [kind, substring, remaining or None]
+
+    @staticmethod
+    def valid_kind(kind):
+        if kind in FAULT_KINDS:
+            return True
+        if kind.startswith("delay"):
+            try:
+                return float(kind[5:]) >= 0.0
+            except ValueError:
+                return False
+        return False
+
+    def add(self, kind, match, count):
+        with self._lock:
+            self._rules.append([kind, match, count])
+
+    def clear(self):
+        with self._lock:
+            self._rules.clear()
+
+    def take(self, target):
+        """The fault for a request to `target` (path and query), or None."""
+        with self._lock:
+            for rule in self._rules:
+                kind, match, remaining = rule
+                if match in target and (remaining is None or remaining > 0):
+                    if remaining is not None:
+                        rule[2] = remaining - 1
+                    return kind
+        return None
+
+
+def parse_fault_option(text):
+    kind, sep, rest = text.partition(":")
+    count = None
+    match = rest
+    head, colon, tail = rest.rpartition(":")
+    if colon and tail.isdigit():
+        match, count = head, int(tail)
+    if not sep or not FaultRules.valid_kind(kind):
+        raise argparse.ArgumentTypeError("bad fault rule %r (KIND:SUBSTR[:N])" % text)
+    return kind, match, count
+
+
+# ---------------------------------------------------------------- server
+
+class Handler(BaseHTTPRequestHandler):
+    server_version = "FakeMarket/1.0"
+    protocol_version = "HTTP/1.0"
+
+    def log_message(self, fmt, *args):
+        if self.server.verbose:
+            sys.stderr.write("fake_market: %s\n" % (fmt % args))
+
+    def do_GET(self):
+        self.answer()
+
+    def do_POST(self):
+        try:
+            length = int(self.headers.get("Content-Length") or 0)
+        except ValueError:
+            length = 0
+        if 0 < length <= 1 << 20:
+            self.rfile.read(length)
+        self.body_bytes = max(length, 0)
+        self.answer()
+
+    def answer(self):
+        try:
+            parts = urlsplit(self.path)
+            query = parse_qs(parts.query, keep_blank_values=True)
+            if parts.path == FAULT_PATH:
+                self.control(query)
+                return
+            if parts.path == ECHO_PATH:
+                self.echo()
+                return
+            kind = self.server.faults.take(self.path)
+            if kind and kind.startswith("delay"):
+                time.sleep(float(kind[5:]))
+                kind = None
+            if kind == "reset":
+                self.reset()
+                return
+            if kind == "404":
+                self.send(404, NOT_FOUND_PAGE, "text/html")
+                return
+            if kind == "garbage":
+                self.send(200, os.urandom(4096), "text/html")
+                return
+            if kind == "null":
+                self.send(200, b"null", "text/html")
+                return
+            if kind == "empty":
+                self.send(200, b"", "text/html")
+                return
+            if kind == "huge":
+                self.send_huge()
+                return
+            status, body, content_type = self.route(parts.path, query)
+            if kind == "truncate":
+                self.send_truncated(status, body, content_type)
+                return
+            self.send(status, body, content_type)
+        except (BrokenPipeError, ConnectionResetError):
+            pass  # the client gave up (time-out, size cap); nothing to do
+
+    def route(self, path, query):
+        market = self.server.market
+        if path == SINA_PATH:
+            return 200, market.sina(query), "text/html; charset=gbk"
+        if path == TENCENT_PATH:
+            return 200, market.tencent(query), "text/html; charset=utf-8"
+        if path == DIRECTORY_PATH:
+            try:
+                with open(market.directory, "rb") as f:
+                    return 200, f.read(), "text/plain"
+            except OSError:
+                return 404, NOT_FOUND_PAGE, "text/html"
+        return 404, NOT_FOUND_PAGE, "text/html"
+
+    def control(self, query):
+        if query.get("clear", [""])[0] == "1":
+            self.server.faults.clear()
+            self.send(200, b"ok", "text/plain")
+            return
+        kind = query.get("kind", [""])[0]
+        match = query.get("match", [""])[0]
+        count_text = query.get("count", [""])[0]
+        if not FaultRules.valid_kind(kind) or (count_text and not count_text.isdigit()):
+            self.send(400, b"bad fault rule", "text/plain")
+            return
+        self.server.faults.add(kind, match, int(count_text) if count_text else None)
+        self.send(200, b"ok", "text/plain")
+
+    def echo(self):
+        lines = [self.command]
+        lines += ["%s: %s" % (name, value) for name, value in self.headers.items()]
+        lines.append("body-bytes: %d" % getattr(self, "body_bytes", 0))
+        self.send(200, ("\n".join(lines) + "\n").encode("utf-8"), "text/plain")
+
+    def send(self, status, body, content_type):
+        self.send_response(status)
+        self.send_header("Content-Type", content_type)
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def send_truncated(self, status, body, content_type):
+        self.send_response(status)
+        self.send_header("Content-Type", content_type)
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body[: len(body) // 2])
+        self.close_connection = True
+
+    def send_huge(self):
+        record = (b'{"day":"2026-12-11 15:00:00","open":"3301.120","high":"3310.450",'
+                  b'"low":"3298.010","close":"3305.870","volume":"123456789"},')
+        chunk = record * (65536 // len(record))
+        self.send_response(200)
+        self.send_header("Content-Type", "text/html")
+        self.send_header("Content-Length", str(HUGE_BYTES))
+        self.end_headers()
+        sent = 0
+        while sent < HUGE_BYTES:
+            piece = chunk[: HUGE_BYTES - sent]
+            self.wfile.write(piece)
+            sent += len(piece)
+
+    def reset(self):
+        # A zero linger time makes close() send RST instead of FIN. The
+        # socket's file objects hold references to it, so close them first;
+        # the handler's later flush then goes to a stand-in buffer.
+        self.connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+        self.rfile.close()
+        self.wfile.close()
+        self.wfile = io.BytesIO()
+        self.connection.close()
+        self.close_connection = True
+
+
+class FakeMarketServer(ThreadingHTTPServer):
+    daemon_threads = True
+    allow_reuse_address = True
+
+    def __init__(self, port, market, faults, verbose):
+        super().__init__(("127.0.0.1", port), Handler)
+        self.market = market
+        self.faults = faults
+        self.verbose = verbose
+
+    def shutdown_request(self, request):
+        try:
+            super().shutdown_request(request)
+        except OSError:
+            pass  # already closed by a reset fault
+
+
+def default_directory():
+    repo = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    return os.path.join(repo, "data", "dmjx.txt")
+
+
+def main():
+    parser = argparse.ArgumentParser(description="Local stand-in for the market-data services.")
+    parser.add_argument("--port", type=int, default=0)
+    parser.add_argument("--end-date", type=datetime.date.fromisoformat,
+                        default=datetime.date(2026, 12, 11))
+    parser.add_argument("--directory", default=default_directory())
+    parser.add_argument("--young", action="append", default=[])
+    parser.add_argument("--unknown", action="append", default=[])
+    parser.add_argument("--fault", action="append", default=[], type=parse_fault_option)
+    parser.add_argument("--verbose", action="store_true")
+    args = parser.parse_args()
+
+    faults = FaultRules()
+    for kind, match, count in args.fault:
+        faults.add(kind, match, count)
+    market = Market(args.end_date, args.directory, args.young, args.unknown)
+    server = FakeMarketServer(args.port, market, faults, args.verbose)
+
+    def stop(signum, frame):
+        raise SystemExit(0)
+
+    signal.signal(signal.SIGTERM, stop)
+    signal.signal(signal.SIGINT, stop)
+    sys.stdout.write("PORT %d\n" % server.server_address[1])
+    sys.stdout.flush()
+    try:
+        server.serve_forever()
+    finally:
+        server.server_close()
+
+
+if __name__ == "__main__":
+    main()
