@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QPixmap>
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/qt_surface.h"

@@ -8,6 +8,7 @@
 #include <QStyle>
 
 #include <cmath>
+#include <utility>
 
 #include "evaluation/draw_ai.h"
 #include "evaluation/row_order.h"

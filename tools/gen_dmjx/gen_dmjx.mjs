@@ -128,6 +128,18 @@ if (mode === "--review") {
     const source = letterSource(name);
     return `${code},${storableName(name)},${overrides[source] ?? letterCode(source)}$`;
   });
+  // Shenzhen indices come after the shares: their codes start with 3, so the
+  // wizard's market rule gives them the right symbol (sz). Shanghai indices
+  // (000001 上证指数 and the like) would map to a Shenzhen share of the same
+  // code and are reached through the index menu instead.
+  const indices = readFileSync(new URL("./shenzhen_indices.csv", import.meta.url), "utf8")
+    .split(/\r?\n/)
+    .filter((line) => line.trim() !== "" && !line.startsWith("#"))
+    .map((line) => line.split(","));
+  for (const [code, name, abbrev] of indices) {
+    if (!/^3\d{5}$/.test(code)) fail(`index ${code} would not map to Shenzhen`);
+    records.push(`${code},${storableName(name)},${abbrev}$`);
+  }
   process.stdout.write(records.join(""));
 } else {
   fail(`unknown option ${mode}`);

@@ -1,0 +1,210 @@
+#include <QAction>
+#include <QListWidget>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+#include "app/chart_panel_widget.h"
+#include "app/main_window.h"
+#include "app/watchlist_widget.h"
+#include "lookup/wizard_window.h"
+#include "market/curl_fetcher.h"
+#include "support/fake_market_process.h"
+#include "support/qt_recording_prompter.h"
+
+using namespace zorvik;
+
+// The real main window against the local stand-in market server.
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FakeMarketProcess> m_market;
+    std::unique_ptr<QTemporaryDir> m_dataDir;
+    CurlFetcher m_network;
+    RecordingPrompter m_prompter;
+    std::unique_ptr<FrmMain> m_window;
+
+    QAction* action(const char* name) { return m_window->findChild<QAction*>(QString::fromLatin1(name)); }
+
+    // Triggers a menu item and waits until the view it starts has been drawn.
+    void triggerAndWait(const char* name) {
+        const int before = m_window->viewsDrawn();
+        action(name)->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->viewsDrawn() > before && !m_window->viewRunning(), 30000);
+    }
+    std::string label(int panel) { return m_window->session().results.panelTrend->at(panel).periodLabel.value_or(""); }
+    QString titleCaption() { return action("munDM")->text(); }
+
+private slots:
+    void init() {
+        m_market = std::make_unique<FakeMarketProcess>();
+        m_dataDir = std::make_unique<QTemporaryDir>();
+        m_prompter = RecordingPrompter();
+        Settings settings;
+        settings.sinaUrl = settings.tencentUrl = m_market->baseUrl();
+        settings.directoryUrl = m_market->baseUrl();
+        settings.dataDir = m_dataDir->path().toStdString();
+        m_window = std::make_unique<FrmMain>(MainWindowDeps{
+            settings, &m_network, &m_prompter, [](const std::string& url) { return fetchRawOk(url); }});
+        QVERIFY(!m_window->isEnabled());
+        m_window->resize(1600, 1000);
+        m_window->show();
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->viewsDrawn() >= 1 && !m_window->viewRunning(), 30000);
+    }
+    void cleanup() {
+        m_window.reset();
+        m_market.reset();
+    }
+
+    void startUpDrawsTheDefaultViewAndEnablesTheWindow() {
+        QVERIFY(m_window->isEnabled());
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("ZORVIK"));
+        QCOMPARE(titleCaption(), QStringLiteral("上证指数000001 多周期"));
+        QCOMPARE(label(0), "30分钟");
+        QCOMPARE(label(1), "60分钟");
+        QCOMPARE(label(2), "日线");
+        const EvaluationRow& price = m_window->session().results.evaluation->at(9);
+        QCOMPARE(*price.value, 3300.0);  // the stand-in's newest close of sh000001
+        QCOMPARE(m_window->session().bars.rows.size(), size_t(320));
+        // Panels: the outer width less 3255, 375 and 350 twips; a third of (outer height - 1000).
+        const double perTwip = m_window->logicalDpiX() / 1440.0;
+        const QRect p0 = m_window->panel(0)->geometry();
+        QVERIFY(std::abs(p0.width() - (m_window->frameGeometry().width() - (3255 + 375 + 350) * perTwip)) <= 1);
+        QVERIFY(std::abs(p0.height() - (m_window->frameGeometry().height() - 1000 * perTwip) / 3) <= 1);
+        QVERIFY(std::abs(p0.left() - (3255 + 375) * perTwip) <= 1);
+        QCOMPARE(m_window->panel(1)->geometry().top(), p0.bottom() + 1);
+    }
+
+    void aResizeBringsTheDefaultViewBack() {
+        triggerAndWait("munSX1");
+        QCOMPARE(label(0), "日线");
+        QCOMPARE(label(2), "月线");
+        const int before = m_window->viewsDrawn();
+        m_window->resize(1500, 900);
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->viewsDrawn() > before && !m_window->viewRunning(), 30000);
+        QCOMPARE(label(0), "30分钟");
+        QCOMPARE(label(2), "日线");
+    }
+
+    void multiPeriodItemsDrawTheirViews() {
+        triggerAndWait("munSX2");
+        QCOMPARE(label(0), "5分钟");
+        QCOMPARE(label(1), "15分钟");
+        QCOMPARE(label(2), "30分钟");
+        triggerAndWait("munSX0");
+        QCOMPARE(label(1), "60分钟");
+    }
+
+    void periodItemsDrawSinglePeriodViews() {
+        const struct {
+            const char* item;
+            const char* label;
+        } cases[] = {{"munZQ0", "5分钟"},  {"munZQ1", "15分钟"}, {"munZQ2", "30分钟"}, {"munZQ3", "60分钟"},
+                     {"munZQT0", "日K"},   {"munZQT1", "周线"},  {"munZQT2", "月线"}};
+        for (const auto& c : cases) {
+            triggerAndWait(c.item);
+            QCOMPARE(label(0), std::string(c.label));
+            // Panels 1 and 2 keep the multi-period view's results; their scales are the
+            // histogram's (top at least -99) and the volume's (bottom stored empty).
+            QCOMPARE(label(1), "60分钟");
+            const PanelScale& scale = m_window->session().results.scale;
+            QVERIFY(*scale[1][0] >= -99);
+            QVERIFY(!scale[2][1].has_value());
+            QVERIFY(*scale[2][0] > 0);
+        }
+    }
+
+    void mouseMoveShowsHairsInAllPanelsAndTheValueInOne() {
+        ChartPanelWidget* middle = m_window->panel(1);
+        const QPointF at(middle->width() / 2.0, middle->height() / 2.0);
+        QMouseEvent move(QEvent::MouseMove, at, middle->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(middle, &move);
+        const auto& overlays = m_window->session().results.overlays;
+        for (int i = 0; i < 3; ++i) QVERIFY(overlays[i].vertical.visible);
+        QCOMPARE(overlays[0].vertical.from.x, overlays[1].vertical.from.x);
+        QVERIFY(!overlays[0].horizontal.visible);
+        QVERIFY(overlays[1].horizontal.visible);
+        QVERIFY(overlays[1].box.visible);
+        QCOMPARE(overlays[1].box.background, (Rgb{0, 0, 255}));
+        QCOMPARE(overlays[0].box.background, (Rgb{40, 40, 40}));
+        // The value under the mouse lies within the panel's price scale.
+        const double value = std::stod(overlays[1].box.text);
+        const PanelScaleRow& scale = m_window->session().results.scale[1];
+        QVERIFY(value > *scale[1] && value < *scale[0]);
+    }
+
+    void indexListSwitchesTheSecurity() {
+        triggerAndWait("munINX3");
+        QCOMPARE(m_window->session().security.symbol, std::string("sh000300"));
+        QCOMPARE(m_window->session().security.code, std::string());
+        QCOMPARE(titleCaption(), QStringLiteral("沪深300 多周期"));
+        triggerAndWait("munINX1");
+        QCOMPARE(titleCaption(), QStringLiteral("深证成指399001 多周期"));
+    }
+
+    void watchlistAddClickAndDelete() {
+        QCOMPARE(m_window->watchlist().size(), size_t(1));
+        triggerAndWait("munINX1");
+        action("munDM")->trigger();
+        QCOMPARE(m_window->watchlist().size(), size_t(2));
+        QVERIFY(m_prompter.messages.isEmpty());
+        action("munDM")->trigger();
+        QCOMPARE(m_prompter.messages, QStringList{QStringLiteral("已经加入!")});
+        QCOMPARE(m_window->watchlist().size(), size_t(2));
+        // Saved at once, in GBK, one line ending in CR LF.
+        QFile file(m_dataDir->filePath(QStringLiteral("my.txt")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().endsWith("sz399001|\r\n"));
+
+        // The newest record is on top; the second row (y 700..1049 twips) is 上证指数.
+        const double perTwip = m_window->logicalDpiX() / 1440.0;
+        const int before = m_window->viewsDrawn();
+        QTest::mouseClick(m_window->watchlistPanel(), Qt::LeftButton, {}, QPoint(20, int(800 * perTwip)));
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->viewsDrawn() > before && !m_window->viewRunning(), 30000);
+        QCOMPARE(m_window->session().security.symbol, std::string("sh000001"));
+        QCOMPARE(titleCaption(), QStringLiteral("上证指数000001 多周期"));
+        QCOMPARE(m_window->watchlist().records().back().symbol, std::string("sh000001"));
+
+        // A click far below the last row loads nothing.
+        const int drawn = m_window->viewsDrawn();
+        QTest::mouseClick(m_window->watchlistPanel(), Qt::LeftButton, {}, QPoint(20, int(5000 * perTwip)));
+        QTest::qWait(50);
+        QCOMPARE(m_window->viewsDrawn(), drawn);
+
+        action("munDEL")->trigger();
+        QCOMPARE(m_window->watchlist().size(), size_t(1));
+        QCOMPARE(m_window->watchlist().records().front().symbol, std::string("sz399001"));
+    }
+
+    void typingOnAPanelOpensTheWizardAndEnterPicks() {
+        QTest::keyClicks(m_window->panel(0), QStringLiteral("6"));
+        FrmJp* wizard = m_window->wizard();
+        QVERIFY(wizard && wizard->isVisible());
+        QCOMPARE(wizard->lineEdit()->text(), QStringLiteral("6"));
+        QVERIFY(wizard->list()->count() > 1000);
+        for (int i = 0; i < wizard->list()->count(); i += 97)
+            QVERIFY(wizard->list()->item(i)->text().startsWith(QLatin1Char('6')));
+        QCOMPARE(wizard->list()->currentRow(), 0);
+
+        wizard->lineEdit()->setText(QStringLiteral("399001"));
+        QCOMPARE(wizard->list()->count(), 1);
+        const int before = m_window->viewsDrawn();
+        QTest::keyClick(wizard->lineEdit(), Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->viewsDrawn() > before && !m_window->viewRunning(), 30000);
+        QCOMPARE(m_window->session().security.symbol, std::string("sz399001"));
+        QCOMPARE(titleCaption(), QStringLiteral("深证成指399001 多周期"));
+        QTRY_VERIFY(!wizard->isVisible());
+
+        QTest::keyClick(m_window->panel(1), Qt::Key_Escape);
+        QVERIFY(m_window->wizard()->isVisible());
+        QCOMPARE(m_window->wizard()->list()->count(), 0);
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"
