@@ -10,6 +10,10 @@
 #include <QScreen>
 #include <QStyle>
 
+// The icon lives in a static library's resources, which the linker keeps
+// only when something registers them.
+static void registerIconResources() { Q_INIT_RESOURCE(resources); }
+
 namespace zorvik {
 namespace {
 
@@ -35,6 +39,7 @@ FrmAB::FrmAB(QWidget* parent, std::function<void(const QUrl&)> openAddress)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
       m_openAddress(std::move(openAddress)) {
+    registerIconResources();
     if (!m_openAddress) m_openAddress = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("FrmAB"));

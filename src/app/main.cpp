@@ -14,6 +14,8 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    Q_INIT_RESOURCE(resources);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/zorvik/zorvik.svg")));
     QApplication::setApplicationName(QStringLiteral("ZORVIK"));
     QApplication::setApplicationVersion(QStringLiteral("1.0.1"));
 

@@ -16,6 +16,11 @@
 #include "app/chart_panel_widget.h"
 #include "app/watchlist_widget.h"
 #include "chart/crosshair.h"
+#include "about/about_window.h"
+#include "archive/picture_window.h"
+#include "archive/qt_snapshot.h"
+#include "archive/snapshot_folder.h"
+#include "evaluation/evaluation_window.h"
 #include "lookup/wizard_window.h"
 
 namespace zorvik {
@@ -114,8 +119,10 @@ void FrmMain::buildMenus() {
         connect(item, &QAction::triggered, this, [this, k] { chooseIndex(k); });
     }
 
-    addBarItem(QStringLiteral("munSAP"), QStringLiteral("保存图形"));
-    addBarItem(QStringLiteral("munPIC"), QStringLiteral("图形管理"));
+    connect(addBarItem(QStringLiteral("munSAP"), QStringLiteral("保存图形")), &QAction::triggered, this,
+            &FrmMain::saveSnapshot);
+    connect(addBarItem(QStringLiteral("munPIC"), QStringLiteral("图形管理")), &QAction::triggered, this,
+            &FrmMain::openPictures);
     for (int k = 0; k < 4; ++k) {
         QAction* item = addBarItem(QStringLiteral("munZQ%1").arg(k), QString::fromUtf8(kMinuteItems[k].label));
         connect(item, &QAction::triggered, this, [this, k] { chooseMinutePeriod(k); });
@@ -141,10 +148,45 @@ void FrmMain::buildMenus() {
     }
     connect(addBarItem(QStringLiteral("munDEL"), QStringLiteral("删除记录")), &QAction::triggered, this,
             &FrmMain::deleteFromWatchlist);
-    addBarItem(QStringLiteral("munAI"), QStringLiteral("趋势测评"));
+    connect(addBarItem(QStringLiteral("munAI"), QStringLiteral("趋势测评")), &QAction::triggered, this,
+            &FrmMain::openEvaluation);
+
+    // The shortcut list repeats actions of the bar under function keys.
     QMenu* keysMenu = menuBar()->addMenu(QStringLiteral("快捷键"));
     keysMenu->setObjectName(QStringLiteral("munKJ"));
-    addBarItem(QStringLiteral("munAbout"), QStringLiteral("关于"));
+    const struct {
+        const char* caption;
+        Qt::Key key;
+        std::function<void()> act;
+    } shortcuts[] = {
+        {"保存图形", Qt::Key_F1, [this] { saveSnapshot(); }},
+        {"图形管理", Qt::Key_F2, [this] { openPictures(); }},
+        {"日线", Qt::Key_F5, [this] { chooseDayPeriod(0); }},
+        {"分时三图", Qt::Key_F6, [this] { runView(GPSJ); }},
+        {"日周月线", Qt::Key_F7, [this] {
+             runView([this](ChartSession& s, ViewTarget& t) {
+                 ZQSX(s, t);
+                 captionTitleItem();
+             });
+         }},
+        {"超短周期", Qt::Key_F8, [this] {
+             runView([this](ChartSession& s, ViewTarget& t) {
+                 STSJ(s, t);
+                 captionTitleItem();
+             });
+         }},
+        {"加入自选", Qt::Key_F9, [this] { addToWatchlist(); }},
+        {"趋势测评", Qt::Key_F11, [this] { openEvaluation(); }},
+    };
+    int index = 0;
+    for (const auto& shortcut : shortcuts) {
+        QAction* item = keysMenu->addAction(QString::fromUtf8(shortcut.caption));
+        item->setObjectName(QStringLiteral("munKJJ%1").arg(index++));
+        item->setShortcut(shortcut.key);
+        connect(item, &QAction::triggered, this, shortcut.act);
+    }
+    connect(addBarItem(QStringLiteral("munAbout"), QStringLiteral("关于")), &QAction::triggered, this,
+            &FrmMain::openAbout);
 }
 
 void FrmMain::startUp() {
@@ -310,6 +352,31 @@ void FrmMain::onWizardPick(const CurrentSecurity& security) {
     captionTitleItem();
     raise();
     activateWindow();
+}
+
+void FrmMain::saveSnapshot() {
+    const SnapshotOutcome outcome =
+        SAPC({&m_panels[0]->surface().pixmap(), &m_panels[1]->surface().pixmap(), &m_panels[2]->surface().pixmap()},
+             logicalDpiX(), m_session.security, m_session.settings.periodLabel, m_session.bars,
+             m_deps.settings.dataDir);
+    m_deps.prompter->inform(this, snapshotConfirmation(outcome));
+}
+
+void FrmMain::openPictures() {
+    FrmPic::openOrSay(m_pictures, this, picFolder(m_deps.settings.dataDir), *m_deps.prompter);
+}
+
+void FrmMain::openEvaluation() {
+    FrmAI::open(m_evaluation, this, m_session.results.evaluation, m_session.security);
+}
+
+void FrmMain::openAbout() {
+    if (!m_about) {
+        m_about = new FrmAB(this);
+        m_about->show();
+    }
+    m_about->raise();
+    m_about->activateWindow();
 }
 
 void FrmMain::closeEvent(QCloseEvent* event) {

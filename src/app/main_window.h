@@ -28,6 +28,9 @@ namespace zorvik {
 class ChartPanelWidget;
 class WatchlistWidget;
 class FrmJp;
+class FrmAI;
+class FrmPic;
+class FrmAB;
 
 /// What the main window needs from outside; tests pass their own.
 struct MainWindowDeps {
@@ -91,6 +94,10 @@ private:
     void deleteFromWatchlist();
     void openWizard(const QString& typed);
     void onWizardPick(const CurrentSecurity& security);
+    void saveSnapshot();
+    void openPictures();
+    void openEvaluation();
+    void openAbout();
     int twipsToPixels(double twips) const;
     double pixelsToTwips(int pixels) const;
 
@@ -105,6 +112,9 @@ private:
     WatchlistRows m_watchlistRows;
     CodeDirectory m_directory;
     QPointer<FrmJp> m_wizard;
+    QPointer<FrmAI> m_evaluation;
+    QPointer<FrmPic> m_pictures;
+    QPointer<FrmAB> m_about;
     QAction* m_munDM = nullptr;
 
     bool m_busy = false;

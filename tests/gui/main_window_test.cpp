@@ -8,7 +8,15 @@
 
 #include <memory>
 
+#include <QClipboard>
+#include <QLabel>
+#include <QImageReader>
+
+#include "about/about_window.h"
 #include "app/chart_panel_widget.h"
+#include "archive/date_key.h"
+#include "archive/picture_window.h"
+#include "evaluation/evaluation_window.h"
 #include "app/main_window.h"
 #include "app/watchlist_widget.h"
 #include "lookup/wizard_window.h"
@@ -179,6 +187,92 @@ private slots:
         action("munDEL")->trigger();
         QCOMPARE(m_window->watchlist().size(), size_t(1));
         QCOMPARE(m_window->watchlist().records().front().symbol, std::string("sz399001"));
+    }
+
+    void functionKeysRunTheirActions() {
+        // F2 before any snapshot: nothing to show.
+        QTest::keyClick(m_window.get(), Qt::Key_F2);
+        QCOMPARE(m_prompter.messages.value(0), QStringLiteral("没有保存图形!"));
+        QVERIFY(!m_window->findChild<FrmPic*>());
+
+        // F1: the three panels as BMP content, named after the newest day bar.
+        QTest::keyClick(m_window.get(), Qt::Key_F1);
+        QCOMPARE(m_prompter.messages.value(1), QStringLiteral("图形已经保存，可在图形管理中查看！"));
+        const QString name = QStringLiteral("上证指数_000001_日线_%1_.png")
+                                 .arg(QString::fromStdString(DateKey(*m_window->session().bars.rows.back().date)));
+        QFile file(m_dataDir->filePath(QStringLiteral("pic/") + name));
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(name));
+        QVERIFY(file.peek(2) == "BM");
+        QImageReader reader(&file);
+        reader.setDecideFormatFromContent(true);
+        const QSize picture = reader.size();
+        const double perTwip = m_window->logicalDpiX() / 1440.0;
+        QCOMPARE(picture.width(), m_window->panel(0)->width());
+        QCOMPARE(picture.height(), 3 * m_window->panel(0)->height() + int(std::lround(100 * perTwip)));
+        file.close();
+
+        // F2 now opens the image manager on that file.
+        QTest::keyClick(m_window.get(), Qt::Key_F2);
+        QTRY_VERIFY(m_window->findChild<FrmPic*>() && m_window->findChild<FrmPic*>()->isVisible());
+        m_window->findChild<FrmPic*>()->close();
+
+        // F11: the evaluation window with its caption; the clipboard holds the list.
+        QTest::keyClick(m_window.get(), Qt::Key_F11);
+        FrmAI* evaluation = m_window->findChild<FrmAI*>();
+        QVERIFY(evaluation && evaluation->isVisible());
+        const QString heading = QStringLiteral("上证指数000001 多周期 多维度\u3000趋势测评");
+        QCOMPARE(evaluation->windowTitle(), heading);
+        QVERIFY(QGuiApplication::clipboard()->text().startsWith(heading + QStringLiteral("\n\r")));
+        evaluation->close();
+        // The function keys belong to the main window, as they did before the evaluation opened.
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+
+        // F9 on a security already listed; F5 the day view labelled 日K; F7, F8, F6 the multi-period views.
+        QTest::keyClick(m_window.get(), Qt::Key_F9);
+        QCOMPARE(m_prompter.messages.value(2), QStringLiteral("已经加入!"));
+        const struct {
+            Qt::Key key;
+            const char* top;
+            const char* bottom;
+        } views[] = {{Qt::Key_F5, "日K", "日线"}, {Qt::Key_F7, "日线", "月线"},
+                     {Qt::Key_F8, "5分钟", "30分钟"}, {Qt::Key_F6, "30分钟", "日线"}};
+        for (const auto& v : views) {
+            const int before = m_window->viewsDrawn();
+            QTest::keyClick(m_window.get(), v.key);
+            QTRY_VERIFY2_WITH_TIMEOUT(m_window->viewsDrawn() > before && !m_window->viewRunning(),
+                                      qPrintable(QKeySequence(v.key).toString()), 30000);
+            QCOMPARE(label(0), std::string(v.top));
+            QCOMPARE(label(2), std::string(v.bottom));
+        }
+        // F4 and F3 switch between the two main indices.
+        for (auto [key, symbol] : {std::pair{Qt::Key_F4, "sz399001"}, std::pair{Qt::Key_F3, "sh000001"}}) {
+            const int before = m_window->viewsDrawn();
+            QTest::keyClick(m_window.get(), key);
+            QTRY_VERIFY_WITH_TIMEOUT(m_window->viewsDrawn() > before && !m_window->viewRunning(), 30000);
+            QCOMPARE(m_window->session().security.symbol, std::string(symbol));
+        }
+        // F10 and F12 do nothing.
+        const int drawn = m_window->viewsDrawn();
+        QTest::keyClick(m_window.get(), Qt::Key_F10);
+        QTest::keyClick(m_window.get(), Qt::Key_F12);
+        QTest::qWait(50);
+        QCOMPARE(m_window->viewsDrawn(), drawn);
+        QCOMPARE(m_prompter.messages.size(), 3);
+    }
+
+    void theAboutWindowOpensOnceAndEscapeClosesIt() {
+        action("munAbout")->trigger();
+        action("munAbout")->trigger();
+        QCOMPARE(m_window->findChildren<FrmAB*>().size(), 1);
+        FrmAB* about = m_window->findChild<FrmAB*>();
+        QVERIFY(about->isVisible());
+        QCOMPARE(about->windowTitle(), QStringLiteral("关于 ZORVIK"));
+        QCOMPARE(about->lblVersion->text(), QStringLiteral("版本 1.0.1"));
+        QVERIFY(about->LAB_WER->text().startsWith(QStringLiteral("网址:file://")));
+        QVERIFY(!about->windowIcon().isNull());
+        QTest::keyClick(about, Qt::Key_Escape);
+        QTRY_VERIFY(m_window->findChildren<FrmAB*>().isEmpty());
     }
 
     void typingOnAPanelOpensTheWizardAndEnterPicks() {
