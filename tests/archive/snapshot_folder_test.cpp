@@ -1,6 +1,8 @@
 #include "archive/snapshot_folder.h"
 
 #include <gtest/gtest.h>
+
+#include "support/temp_folder.h"
 #include <stdlib.h>
 
 #include <filesystem>
@@ -18,21 +20,15 @@ namespace fs = std::filesystem;
 class SnapshotFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "zorvik-archive-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dataDir = pattern;
         m_pic = picFolder(m_dataDir);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(m_dataDir, ignored);
     }
     void touch(const std::string& name) {
         fs::create_directories(m_pic);
         std::ofstream(m_pic / name) << "x";
     }
 
-    fs::path m_dataDir;
+    TempFolder m_temp;
+    const fs::path m_dataDir = m_temp.path();
     fs::path m_pic;
 };
 

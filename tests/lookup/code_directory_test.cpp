@@ -1,6 +1,8 @@
 #include "lookup/code_directory.h"
 
 #include <gtest/gtest.h>
+
+#include "support/temp_folder.h"
 #include <stdlib.h>
 
 #include <algorithm>
@@ -71,14 +73,7 @@ TEST(EmbeddedDirectory, HoldsEveryShareWithItsLetterCode) {
 class Dmjx : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "zorvik-lookup-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
         m_path = m_dir / "dmjx.txt";
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(m_dir, ignored);
     }
     // A downloader answering every URL with `reply`, remembering what it was asked.
     Downloader answering(std::optional<std::string> reply) {
@@ -93,7 +88,8 @@ protected:
         return names;
     }
 
-    fs::path m_dir;
+    TempFolder m_temp;
+    const fs::path m_dir = m_temp.path();
     fs::path m_path;
     std::vector<std::string> m_asked;
 };

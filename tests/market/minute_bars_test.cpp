@@ -7,6 +7,7 @@
 
 #include "market/fetcher.h"
 #include "stub_fetcher.h"
+#include "market/expect_rows.h"
 #include "support/fixture_file.h"
 
 namespace zorvik {
@@ -19,17 +20,7 @@ struct Row {
 };
 
 void expectRows(const BarTable& table, const std::vector<Row>& expected, const std::string& label) {
-    ASSERT_EQ(table.rows.size(), expected.size()) << label;
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        const Bar& bar = table.rows[i];
-        const Row& row = expected[i];
-        EXPECT_EQ(bar.date, row.date) << label << " row " << i;
-        EXPECT_EQ(bar.open, row.open) << label << " row " << i;
-        EXPECT_EQ(bar.high, row.high) << label << " row " << i;
-        EXPECT_EQ(bar.low, row.low) << label << " row " << i;
-        EXPECT_EQ(bar.close, row.close) << label << " row " << i;
-        EXPECT_EQ(bar.volume, row.volume) << label << " row " << i;
-    }
+    expectBarRows(table, expected, label);
 }
 
 TEST(MinuteBars, UrlAsksForThe320NewestBarsWithoutAverages) {

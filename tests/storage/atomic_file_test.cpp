@@ -1,6 +1,8 @@
 #include "storage/atomic_file.h"
 
 #include <gtest/gtest.h>
+
+#include "support/temp_folder.h"
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -18,15 +20,6 @@ namespace fs = std::filesystem;
 
 class AtomicFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "zorvik-storage-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(m_dir, ignored);
-    }
     void put(const fs::path& path, const std::string& bytes) {
         std::ofstream(path, std::ios::binary) << bytes;
     }
@@ -36,7 +29,8 @@ protected:
         return names;
     }
 
-    fs::path m_dir;
+    TempFolder m_temp;
+    const fs::path m_dir = m_temp.path();
 };
 
 TEST(FirstLine, EndsAtTheFirstCrOrLf) {

@@ -1,6 +1,8 @@
 #include "watchlist/watchlist.h"
 
 #include <gtest/gtest.h>
+
+#include "support/temp_folder.h"
 #include <stdlib.h>
 
 #include <filesystem>
@@ -28,18 +30,12 @@ CurrentSecurity securityOf(const WatchRecord& record) {
 class WatchlistFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "zorvik-watchlist-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
         m_path = m_dir / "my.txt";
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(m_dir, ignored);
     }
     void putUtf8AsGbk(const std::string& utf8) { std::ofstream(m_path, std::ios::binary) << utf8ToGbk(utf8); }
 
-    fs::path m_dir;
+    TempFolder m_temp;
+    const fs::path m_dir = m_temp.path();
     fs::path m_path;
 };
 
