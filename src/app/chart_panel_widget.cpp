@@ -2,12 +2,22 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+
+#include <cmath>
 
 namespace zorvik {
 namespace {
 
 QColor toQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
+
+// The value box in logical pixels; its top edge is at box.top and its height
+// runs down from there.
+QRectF boxArea(const QtSurface& surface, const ReadoutBox& box) {
+    double scale = surface.pixelsPerTwip();
+    return QRectF(surface.toPixels({box.left, box.top}), QSizeF(box.width * scale, box.height * scale));
+}
 
 }  // namespace
 
@@ -30,24 +40,54 @@ void ChartPanelWidget::place(const QRect& geometry) {
 double ChartPanelWidget::widthTwips() const { return width() / m_surface.pixelsPerTwip(); }
 double ChartPanelWidget::heightTwips() const { return height() / m_surface.pixelsPerTwip(); }
 
-void ChartPanelWidget::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.drawPixmap(0, 0, m_surface.pixmap());
+QRect ChartPanelWidget::coverOf(const QRectF& area) const {
+    const QRectF bounds(rect());
+    if (!std::isfinite(area.left()) || !std::isfinite(area.top()) || !std::isfinite(area.right()) ||
+        !std::isfinite(area.bottom()))
+        return rect();
+    return area.normalized().adjusted(-2, -2, 2, 2).intersected(bounds).toAlignedRect();
+}
 
+QRegion ChartPanelWidget::overlayRegion() const {
+    QRegion region;
+    for (const HairLine* hair : {&m_overlay.vertical, &m_overlay.horizontal})
+        if (hair->visible) region += coverOf(QRectF(m_surface.toPixels(hair->from), m_surface.toPixels(hair->to)));
+    if (m_overlay.box.visible) region += coverOf(boxArea(m_surface, m_overlay.box));
+    return region;
+}
+
+void ChartPanelWidget::updateOverlay() { update(m_paintedOverlay + overlayRegion()); }
+
+void ChartPanelWidget::paintEvent(QPaintEvent* event) {
+    m_paintedOverlay = overlayRegion();
+    const QPixmap& picture = m_surface.pixmap();
+    const double ratio = picture.devicePixelRatio();
+    QPainter painter(this);
+    // Rectangle by rectangle: a rectangular clip keeps the blit and the hairs
+    // on the raster engine's fast paths, where a clip to the whole region (a
+    // cross of hair strips) is tested pixel by pixel along the lines.
+    for (const QRect& part : event->region()) {
+        painter.setClipRect(part);
+        painter.drawPixmap(QRectF(part), picture,
+                           QRectF(QPointF(part.topLeft()) * ratio, QSizeF(part.size()) * ratio));
+        paintOverlay(painter, part);
+    }
+}
+
+void ChartPanelWidget::paintOverlay(QPainter& painter, const QRect& part) const {
     auto drawHair = [&](const HairLine& hair) {
-        if (!hair.visible) return;
+        const QPointF from = m_surface.toPixels(hair.from);
+        const QPointF to = m_surface.toPixels(hair.to);
+        if (!hair.visible || !coverOf(QRectF(from, to)).intersects(part)) return;
         painter.setPen(QPen(toQColor(hair.color), 1));
-        painter.drawLine(m_surface.toPixels(hair.from), m_surface.toPixels(hair.to));
+        painter.drawLine(from, to);
     };
     drawHair(m_overlay.vertical);
     drawHair(m_overlay.horizontal);
 
     const ReadoutBox& box = m_overlay.box;
-    if (box.visible) {
-        // The box's top edge is at box.top; its height runs down from there.
-        QPointF topLeft = m_surface.toPixels({box.left, box.top});
-        double scale = m_surface.pixelsPerTwip();
-        QRectF area(topLeft, QSizeF(box.width * scale, box.height * scale));
+    const QRectF area = boxArea(m_surface, box);
+    if (box.visible && coverOf(area).intersects(part)) {
         painter.fillRect(area, toQColor(box.background));
         QFont font = QtSurface::baseFont();
         font.setPixelSize(std::max(1, static_cast<int>(area.height() * 0.8)));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRegion>
 #include <QWidget>
 
 #include "app/qt_surface.h"
@@ -27,6 +28,11 @@ public:
     double widthTwips() const;
     double heightTwips() const;
 
+    /// Schedules a repaint of only the pixels the overlay covered at the last
+    /// paint and those it covers now, for an overlay change over an unchanged
+    /// picture: a mouse move then costs the hairs, not a blit of the panel.
+    void updateOverlay();
+
 signals:
     /// The mouse moved to (x, y) in the panel's coordinate system.
     void mouseMovedTo(int panel, double x, double y);
@@ -39,9 +45,17 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    /// The logical pixels the visible hairs and value box cover, with a
+    /// margin for the pen and rounding, within the panel.
+    QRegion overlayRegion() const;
+    QRect coverOf(const QRectF& area) const;
+    /// Paints the hairs and value box that reach into `part` (logical pixels).
+    void paintOverlay(QPainter& painter, const QRect& part) const;
+
     int m_index;
     const PanelOverlay& m_overlay;
     QtSurface m_surface;
+    QRegion m_paintedOverlay;  ///< overlayRegion() at the last paint
 };
 
 }  // namespace zorvik

@@ -10,7 +10,8 @@ Options
   --port N              port to listen on (0: any free port)
   --end-date YYYY-MM-DD the last trading day; the newest minute bar closes at
                         15:00 on it (default 2026-12-11, a Friday)
-  --directory FILE      file served at /zorvik/dmjx.txt (default: data/dmjx.txt
+  --directory FILE      file served at /zorvik/dmjx.txt (default: dmjx.txt beside
+                        this script when installed, else data/dmjx.txt
                         of the repository this script lies in)
   --young SYMBOL        a symbol with only 100 bars in every period (repeatable;
                         sh688999 is always young)
@@ -529,8 +530,13 @@ class FakeMarketServer(ThreadingHTTPServer):
 
 
 def default_directory():
-    repo = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-    return os.path.join(repo, "data", "dmjx.txt")
+    # Installed, the directory lies beside this script; in the source tree,
+    # in the repository's data folder.
+    here = os.path.dirname(os.path.abspath(__file__))
+    beside = os.path.join(here, "dmjx.txt")
+    if os.path.exists(beside):
+        return beside
+    return os.path.join(os.path.dirname(os.path.dirname(here)), "data", "dmjx.txt")
 
 
 def main():

@@ -1,0 +1,166 @@
+#!/usr/bin/env python3
+"""Prints ZORVIK's performance figures, each the median of several runs.
+
+Usage: performance_table.py --build DIR [--runs N] [--repetitions N]
+
+DIR is a Release build with the GUI and the benchmarks built (the target
+`benchmarks`). Two kinds of figures:
+
+  * the real program, timed from exec to exit against the local market server
+    (tests/fake_market) with ZORVIK_EXIT_AFTER_FIRST_VIEW=1, which makes it
+    quit as soon as the first view is drawn and painted; the peak resident
+    memory of the same process comes from wait4's rusage;
+  * the Google Benchmark executables in DIR/bench, run with repetitions; the
+    median wall-clock time of each is taken.
+
+Only figures are printed; nothing here passes or fails on time.
+"""
+
+import argparse
+import json
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+FAKE_MARKET = os.path.join(SOURCE_DIR, "tests", "fake_market", "fake_market.py")
+DIRECTORY_FILE = os.path.join(SOURCE_DIR, "data", "dmjx.txt")
+PROCESS_TIMEOUT_S = 60
+
+# A full-HD screen for the offscreen platform, so the maximised window and its
+# panels have the size they have on a common desktop.
+SCREEN = {"screens": [{"name": "bench", "x": 0, "y": 0, "width": 1920, "height": 1080,
+                       "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]}
+
+UNIT_TO_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+
+
+class FakeMarket:
+    """The local market server on a free loopback port."""
+
+    def __enter__(self):
+        self.process = subprocess.Popen([sys.executable, FAKE_MARKET, "--port", "0"],
+                                        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        line = self.process.stdout.readline().split()
+        if len(line) != 2 or line[0] != "PORT":
+            self.process.kill()
+            raise SystemExit("the local market server did not report its port")
+        self.base = "http://127.0.0.1:%s" % line[1]
+        return self
+
+    def __exit__(self, *exc):
+        self.process.terminate()
+        self.process.wait(timeout=10)
+
+
+def time_first_view(program, env):
+    """Seconds from exec to exit and peak resident memory in MiB of one run."""
+    started = time.perf_counter()
+    process = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    watchdog = threading.Timer(PROCESS_TIMEOUT_S, process.kill)
+    watchdog.start()
+    _, status, usage = os.wait4(process.pid, 0)
+    elapsed = time.perf_counter() - started
+    watchdog.cancel()
+    process.returncode = os.waitstatus_to_exitcode(status)
+    errors = process.stderr.read().decode(errors="replace")
+    process.stderr.close()
+    if process.returncode != 0:
+        raise SystemExit("zorvik ended with status %d:\n%s" % (process.returncode, errors))
+    return elapsed, usage.ru_maxrss / 1024.0  # ru_maxrss is in KiB on Linux
+
+
+def first_view_figures(build, runs):
+    program = os.path.join(build, "zorvik")
+    with tempfile.TemporaryDirectory(prefix="zorvik-bench-") as scratch, FakeMarket() as market:
+        data_dir = os.path.join(scratch, "data")
+        os.mkdir(data_dir)
+        shutil.copy(DIRECTORY_FILE, data_dir)
+        screen = os.path.join(scratch, "screen.json")
+        with open(screen, "w") as f:
+            json.dump(SCREEN, f)
+        env = dict(os.environ,
+                   ZORVIK_SINA_URL=market.base, ZORVIK_TENCENT_URL=market.base,
+                   ZORVIK_DIRECTORY_URL=market.base, ZORVIK_DATA_DIR=data_dir,
+                   ZORVIK_EXIT_AFTER_FIRST_VIEW="1",
+                   QT_QPA_PLATFORM="offscreen:configfile=" + screen,
+                   XDG_RUNTIME_DIR=scratch)
+        time_first_view(program, env)  # untimed: fills the file and font caches
+        results = [time_first_view(program, env) for _ in range(runs)]
+    times = [t for t, _ in results]
+    memories = [m for _, m in results]
+    return statistics.median(times) * 1e3, statistics.median(memories), max(memories)
+
+
+def benchmark_medians(build, name, pattern, repetitions):
+    """Median wall time in ms (and the counters) of each benchmark matching pattern."""
+    executable = os.path.join(build, "bench", name)
+    env = dict(os.environ)
+    env.setdefault("QT_QPA_PLATFORM", "offscreen")
+    command = [executable, "--benchmark_filter=" + pattern,
+               "--benchmark_repetitions=%d" % repetitions,
+               "--benchmark_report_aggregates_only=true", "--benchmark_format=json"]
+    out = subprocess.run(command, env=env, check=True, stdout=subprocess.PIPE,
+                         stderr=subprocess.DEVNULL, text=True).stdout
+    medians = {}
+    for entry in json.loads(out)["benchmarks"]:
+        if entry.get("aggregate_name") == "median":
+            medians[entry["run_name"]] = (entry["real_time"] * UNIT_TO_MS[entry["time_unit"]], entry)
+    return medians
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--build", required=True, help="Release build folder")
+    parser.add_argument("--runs", type=int, default=7, help="timed start-ups (default 7)")
+    parser.add_argument("--repetitions", type=int, default=5,
+                        help="repetitions of each in-process benchmark (default 5)")
+    args = parser.parse_args()
+    build = os.path.abspath(args.build)
+    reps = args.repetitions
+
+    rows = []  # (figure, median text, target text, within target)
+
+    def add(figure, value, unit, target):
+        rows.append((figure, "%.3f %s" % (value, unit), "< %g %s" % (target, unit), value < target))
+
+    first_ms, memory_median, memory_max = first_view_figures(build, args.runs)
+    add("start to first drawn view (GPSJ, local server, 1920x1080)", first_ms, "ms", 500)
+
+    views = benchmark_medians(build, "qt_views_bench", "runView", reps)
+    for view in ("GPSJ", "ZQSX", "STSJ", "HQSJ", "ZQTX"):
+        add("view %s, three 1380x300 px panels, no network" % view, views["runView/" + view][0], "ms", 5)
+
+    mstb = benchmark_medians(build, "mstb_bench", "^BM_MSTB$", reps)
+    add("MSTB, one panel (320 bars, 144 shown)", mstb["BM_MSTB"][0], "ms", 0.2)
+
+    panel = benchmark_medians(build, "qt_panel_bench", ".", reps)
+    add("DRAW_KXT redraw, 3840x700 px", panel["redrawPricePanel"][0], "ms", 5)
+    for size in ("1380/300", "3840/700"):
+        add("crosshair update, three %s px panels" % size.replace("/", "x"),
+            panel["crosshairUpdate/" + size][0], "ms", 1)
+
+    search = benchmark_medians(build, "wizard_search_bench", "searchOnly", reps)
+    slowest = max(search, key=lambda name: search[name][0])
+    records = int(search[slowest][1].get("records", 0))
+    add("wizard search, %d records (slowest key: %s)" % (records, slowest.split("/key_")[-1]),
+        search[slowest][0], "ms", 2)
+
+    add("peak resident memory at first view (max %.1f MiB)" % memory_max, memory_median, "MiB", 150)
+
+    width = max(len(r[0]) for r in rows)
+    print("%-*s  %12s  %12s  %s" % (width, "Figure (median)", "Median", "Target", "Met"))
+    print("-" * (width + 36))
+    for figure, value, target, met in rows:
+        print("%-*s  %12s  %12s  %s" % (width, figure, value, target, "yes" if met else "NO"))
+    print("\n%d start-ups after one untimed; %d repetitions of each in-process benchmark; "
+          "load average %s." % (args.runs, reps, ", ".join("%.2f" % x for x in os.getloadavg())))
+
+
+if __name__ == "__main__":
+    main()
