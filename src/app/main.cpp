@@ -9,6 +9,7 @@
 #include "app/demo_market.h"
 #include "app/main_window.h"
 #include "app/qt_prompter.h"
+#include "app/qt_termination.h"
 #include "market/curl_fetcher.h"
 #include "market/settings.h"
 
@@ -42,10 +43,22 @@ int main(int argc, char* argv[]) {
         settings.directoryUrl = base->toStdString();
     }
 
+    // Before the window: a signal during start-up waits for the event loop.
+    zorvik::QtTermination termination;
     zorvik::CurlFetcher network;
     zorvik::QtPrompter prompter;
     zorvik::FrmMain window({settings, &network, &prompter,
                            [](const std::string& url) { return zorvik::fetchRawOk(url); }});
+    // SIGTERM, SIGINT and SIGHUP close the window like the user does, which saves the watchlist.
+    QObject::connect(&termination, &zorvik::QtTermination::requested, &window, &QWidget::close);
+    // For start-up timing (scripts/bench.sh): end once the first view has been
+    // drawn and painted on screen.
+    if (qEnvironmentVariableIntValue("ZORVIK_EXIT_AFTER_FIRST_VIEW") == 1) {
+        QObject::connect(&window, &zorvik::FrmMain::viewFinished, &app, [&window] {
+            window.repaint();
+            QCoreApplication::quit();
+        }, Qt::QueuedConnection);
+    }
     // The design size centred on the screen first, so the window is usable
     // where the window system does not maximise.
     window.setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window.size(),

@@ -85,6 +85,10 @@ FrmMain::FrmMain(MainWindowDeps deps) : m_deps(std::move(deps)), m_waitingFetche
                 [this](int, const QString& text) { openWizard(text); });
     }
     buildMenus();
+#ifndef QT_NO_SESSIONMANAGER
+    // A logout may end the program without a close event.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, &FrmMain::saveWatchlist);
+#endif
     resize(twipsToPixels(kDesignWidthTwips), twipsToPixels(kDesignHeightTwips));
     startUp();
 }
@@ -274,7 +278,7 @@ void FrmMain::onMouseMoved(int panel, double x, double y) {
     std::array<PanelOuterSize, 3> sizes;
     for (int i = 0; i < 3; ++i) sizes[i] = {m_panels[i]->widthTwips(), m_panels[i]->heightTwips()};
     crosshairMouseMove(m_session.results, panel, x, y, sizes);
-    for (ChartPanelWidget* p : m_panels) p->update();
+    for (ChartPanelWidget* p : m_panels) p->updateOverlay();
 }
 
 void FrmMain::chooseIndex(int item) {
@@ -307,8 +311,6 @@ void FrmMain::drawWatchlist() {
 }
 
 void FrmMain::saveWatchlist() {
-    // Saved after every change as well as at exit; a failure leaves the old
-    // file in place and is not reported.
     m_watchlist.SAVE(m_deps.settings.dataDir / "my.txt");
 }
 

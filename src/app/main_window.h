@@ -61,6 +61,11 @@ public:
     QScrollBar* watchlistScrollBar() const { return m_scrollBar; }
     FrmJp* wizard() const;
 
+    /// Writes the watchlist to my.txt in the data folder: after every change,
+    /// at close and when the session manager asks for the data (logout). A
+    /// failure leaves the old file in place and is not reported.
+    void saveWatchlist();
+
     /// Design size of the window in twips, before it is maximised.
     static constexpr int kDesignWidthTwips = 14415;
     static constexpr int kDesignHeightTwips = 10440;
@@ -88,7 +93,6 @@ private:
     void chooseDayPeriod(int item);
 
     void drawWatchlist();
-    void saveWatchlist();
     void onWatchlistPressed(double yTwips);
     void addToWatchlist();
     void deleteFromWatchlist();

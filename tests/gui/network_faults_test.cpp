@@ -1,0 +1,240 @@
+#include <QAction>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <cmath>
+#include <memory>
+
+#include "app/chart_panel_widget.h"
+#include "app/main_window.h"
+#include "chart/chart_palette.h"
+#include "market/curl_fetcher.h"
+#include "support/fake_market_process.h"
+#include "support/qt_recording_prompter.h"
+
+using namespace zorvik;
+
+namespace {
+
+// A delay fault holds a download past the fetcher's total time-out; the short
+// limit keeps each such case at about two seconds.
+constexpr std::chrono::milliseconds kTestTimeout{2000};
+const char* const kDelayPastTimeout = "delay3";
+
+constexpr int kEveryPanel = -1;
+
+// Pixels of a falling candle or bar, a colour nothing but bars is drawn in.
+int fallingBarPixels(const ChartPanelWidget* panel) {
+    const QImage image = panel->surface().pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb falling = qRgb(palette::falling.r, palette::falling.g, palette::falling.b);
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) count += line[x] == falling;
+    }
+    return count;
+}
+
+bool finiteOrEmpty(std::optional<double> value) {
+    return !value || std::isfinite(*value);
+}
+
+// Counts paint events of a widget that arrive while a view is loading.
+class PaintsDuringLoad : public QObject {
+public:
+    PaintsDuringLoad(QWidget* watched, const FrmMain& window) : m_window(window) {
+        watched->installEventFilter(this);
+    }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint && m_window.viewRunning()) ++count;
+        return false;
+    }
+
+private:
+    const FrmMain& m_window;
+};
+
+}  // namespace
+
+// The real main window and a real CurlFetcher against the stand-in server;
+// one download of a view fails in each way the network can fail. One window
+// and one server serve the whole matrix.
+class NetworkFaultsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FakeMarketProcess> m_market;
+    std::unique_ptr<QTemporaryDir> m_dataDir;
+    std::unique_ptr<CurlFetcher> m_network;
+    RecordingPrompter m_prompter;
+    std::unique_ptr<FrmMain> m_window;
+    QStringList m_matrix;
+
+    QAction* action(const QString& name) { return m_window->findChild<QAction*>(name); }
+
+    // Menu items run their view before trigger() returns.
+    void runItem(const QString& item) {
+        const int before = m_window->viewsDrawn();
+        action(item)->trigger();
+        QCOMPARE(m_window->viewsDrawn(), before + 1);
+        QVERIFY(!m_window->viewRunning());
+    }
+
+    const PanelTrendRow& trendRow(int panel) { return m_window->session().results.panelTrend->at(panel); }
+    const EvaluationRow& evaluationRow(int row) { return m_window->session().results.evaluation->at(row); }
+
+    // A panel whose download failed: redrawn without bars, no value that is
+    // not a number, and a crosshair over it reads a finite value. A price
+    // panel (label given) keeps its label and has empty trend results.
+    void verifyFaultedPanel(int panel, const QString& label) {
+        QVERIFY2(fallingBarPixels(m_window->panel(panel)) == 0, "bars are still drawn");
+        for (const auto& cell : m_window->session().results.scale[panel]) QVERIFY(finiteOrEmpty(cell));
+        if (!label.isEmpty()) {
+            const PanelTrendRow& trend = trendRow(panel);
+            QCOMPARE(QString::fromStdString(trend.periodLabel.value_or("")), label);
+            QVERIFY(!trend.mainTrend && !trend.secondaryTrend && !trend.ma60);
+            for (auto direction : {trend.mainDirection, trend.secondaryDirection, trend.ma60Direction})
+                QCOMPARE(direction.value_or(99), 0.0);
+            for (int row = 3 * panel; row < 3 * panel + 3; ++row) {
+                QVERIFY(!evaluationRow(row).value);
+                QVERIFY(
+                    QString::fromStdString(evaluationRow(row).label.value_or("")).startsWith(label + ' '));
+            }
+        }
+
+        ChartPanelWidget* widget = m_window->panel(panel);
+        const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
+        QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(widget, &move);
+        const QString text = QString::fromStdString(m_window->session().results.overlays[panel].box.text);
+        bool isNumber = false;
+        const double value = text.toDouble(&isNumber);
+        QVERIFY2(text.isEmpty() || (isNumber && std::isfinite(value)), qPrintable(text));
+    }
+
+    // A panel whose download worked: bars, label, scale and evaluation values.
+    void verifyDrawnPanel(int panel, const QString& label) {
+        QVERIFY(fallingBarPixels(m_window->panel(panel)) > 0);
+        const PanelScaleRow& scale = m_window->session().results.scale[panel];
+        QVERIFY(scale[0] && scale[1] && std::isfinite(*scale[0]) && *scale[0] > *scale[1] && *scale[1] > 0);
+        const PanelTrendRow& trend = trendRow(panel);
+        QCOMPARE(QString::fromStdString(trend.periodLabel.value_or("")), label);
+        QVERIFY(trend.mainTrend && std::isfinite(*trend.mainTrend));
+        QVERIFY(trend.ma60 && std::isfinite(*trend.ma60));
+        QVERIFY(evaluationRow(3 * panel).value && evaluationRow(3 * panel + 2).value);
+    }
+
+private slots:
+    void initTestCase() {
+        m_market = std::make_unique<FakeMarketProcess>();
+        m_dataDir = std::make_unique<QTemporaryDir>();
+        FetchLimits limits;
+        limits.totalTimeout = kTestTimeout;
+        m_network = std::make_unique<CurlFetcher>(limits);
+        Settings settings;
+        settings.sinaUrl = settings.tencentUrl = m_market->baseUrl();
+        settings.directoryUrl = m_market->baseUrl();
+        settings.dataDir = m_dataDir->path().toStdString();
+        m_window = std::make_unique<FrmMain>(MainWindowDeps{
+            settings, m_network.get(), &m_prompter, [](const std::string& url) { return fetchRawOk(url); }});
+        m_window->resize(1400, 900);
+        m_window->show();
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->viewsDrawn() >= 1 && !m_window->viewRunning(), 30000);
+        for (int panel = 0; panel < 3; ++panel) QVERIFY(fallingBarPixels(m_window->panel(panel)) > 0);
+    }
+
+    void cleanupTestCase() {
+        qInfo().noquote() << "Fault matrix (download × fault → outcome):\n" + m_matrix.join('\n');
+        m_window.reset();
+        m_market.reset();
+    }
+
+    void oneDownloadFails_data() {
+        QTest::addColumn<QString>("item");   // the menu item that runs the view
+        QTest::addColumn<QString>("match");  // the faulted request's path and query contain it
+        QTest::addColumn<int>("panel");      // the faulted panel; every panel for a single-period view
+        QTest::addColumn<QString>("fault");
+        const struct {
+            const char* name;
+            const char* item;
+            const char* match;
+            int panel;
+        } downloads[] = {
+            {"GPSJ 30分钟", "munSX0", "scale=30&", 0},
+            {"GPSJ 60分钟", "munSX0", "scale=60&", 1},
+            {"GPSJ 日线", "munSX0", ",day,", 2},
+            {"HQSJ 5分钟", "munZQ0", "scale=5&", kEveryPanel},
+        };
+        for (const auto& d : downloads) {
+            for (const char* fault : {kDelayPastTimeout, "reset", "404", "garbage", "truncate", "huge"}) {
+                QTest::addRow("%s × %s", d.name, fault)
+                    << QString::fromLatin1(d.item) << QString::fromLatin1(d.match) << d.panel
+                    << QString::fromLatin1(fault);
+            }
+        }
+    }
+
+    void oneDownloadFails() {
+        QFETCH(QString, item);
+        QFETCH(QString, match);
+        QFETCH(int, panel);
+        QFETCH(QString, fault);
+        const bool multiPeriod = panel != kEveryPanel;
+        const QStringList labels = multiPeriod ? QStringList{QStringLiteral("30分钟"),
+                                                             QStringLiteral("60分钟"), QStringLiteral("日线")}
+                                               : QStringList{QStringLiteral("5分钟")};
+        m_prompter.messages.clear();
+        const QString tag = QString::fromUtf8(QTest::currentDataTag()).leftJustified(24);
+        m_matrix << QStringLiteral("  %1 | FAILED").arg(tag);
+
+        QVERIFY(m_market->addFault(fault.toStdString(), match.toStdString()));
+        // Repaints asked for by a timer while the view loads must get through.
+        PaintsDuringLoad paints(m_window->panel(0), *m_window);
+        QTimer repaint;
+        connect(&repaint, &QTimer::timeout, m_window.get(), [this] {
+            for (int i = 0; i < 3; ++i) m_window->panel(i)->update();
+        });
+        repaint.start(20);
+        runItem(item);
+        repaint.stop();
+        QVERIFY(m_market->clearFaults());
+
+        QVERIFY2(m_prompter.messages.isEmpty(), qPrintable(m_prompter.messages.join('|')));
+        if (fault == QLatin1String(kDelayPastTimeout)) QVERIFY(paints.count > 0);
+        for (int p = 0; p < 3; ++p) {
+            if (panel == kEveryPanel || p == panel) {
+                verifyFaultedPanel(p, labels.value(p));
+            } else {
+                verifyDrawnPanel(p, labels[p]);
+            }
+        }
+        if (multiPeriod) {
+            // The current price is the newest day close: gone with the day download only.
+            QCOMPARE(evaluationRow(9).value.has_value(), panel != 2);
+            QCOMPARE(evaluationRow(9).label.value_or(""), std::string("现价"));
+        }
+
+        // The next view, without the fault, draws its bars again.
+        runItem(item);
+        QVERIFY(m_prompter.messages.isEmpty());
+        for (int p = 0; p < 3; ++p) QVERIFY(fallingBarPixels(m_window->panel(p)) > 0);
+        if (multiPeriod) {
+            for (int p = 0; p < 3; ++p) verifyDrawnPanel(p, labels[p]);
+        }
+
+        m_matrix.last() =
+            QStringLiteral(
+                "  %1 | no crash, no message, %2, %3 repaints during the load, "
+                "next view drawn")
+                .arg(tag, multiPeriod ? QStringLiteral("faulted panel blank, other panels drawn")
+                                      : QStringLiteral("all three panels blank"))
+                .arg(paints.count);
+    }
+};
+
+QTEST_MAIN(NetworkFaultsTest)
+#include "network_faults_test.moc"
