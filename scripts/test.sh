@@ -1,8 +1,47 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs the whole suite.
+# Installs what is missing, builds everything and runs the whole suite three
+# ways: the normal build; the same tree built with AddressSanitizer and
+# UndefinedBehaviorSanitizer (build-asan), where any report fails the run;
+# and a short run of every fuzz target (build-fuzz, clang). The build folders
+# are kept, so a second run only rebuilds what changed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+jobs=$(nproc)
 scripts/install-deps.sh
+
+echo "== build and suite"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORVIK_WERROR=ON >/dev/null
-cmake --build build -j"$(nproc)"
-ctest --test-dir build --output-on-failure -j"$(nproc)"
+cmake --build build -j"$jobs"
+ctest --test-dir build --output-on-failure -j"$jobs"
+
+echo "== sanitizer build and suite"
+# clang, because its single runtime sends UBSan reports to ASan's log_path too
+# (gcc's separate libubsan writes to stderr only). -O1 keeps the instrumented
+# build and its tests quick while the reports still name lines; Debug leaves
+# the assertions on.
+sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+cmake -S . -B build-asan -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
+    -DCMAKE_CXX_FLAGS="$sanitize" -DCMAKE_EXE_LINKER_FLAGS="$sanitize" -DZORVIK_BUILD_BENCH=OFF >/dev/null
+cmake --build build-asan -j"$jobs"
+# Every report also goes to a file, so one from a child process (the program
+# or the command-line tool started by a test) fails the run even when the test
+# itself passed.
+reports=$(mktemp -d "${TMPDIR:-/tmp}/zorvik-sanitizer.XXXXXX")
+common="halt_on_error=1:abort_on_error=1:print_stacktrace=1:log_path=$reports/report"
+status=0
+ASAN_OPTIONS="$common:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_string_checks=1" \
+UBSAN_OPTIONS="$common" \
+    ctest --test-dir build-asan --output-on-failure -j"$jobs" || status=$?
+if compgen -G "$reports/report*" >/dev/null; then
+  echo "sanitizer reports:"
+  cat "$reports"/report*
+  status=1
+fi
+rm -rf "$reports"
+[ "$status" = 0 ] || exit "$status"
+
+echo "== fuzz targets, 20 seconds each"
+cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DZORVIK_FUZZ=ON -DZORVIK_BUILD_GUI=OFF \
+    -DZORVIK_BUILD_BENCH=OFF -DZORVIK_WERROR=ON >/dev/null
+cmake --build build-fuzz -j"$jobs" --target zorvik_fuzzers
+fuzz/run.sh build-fuzz 20
