@@ -2,6 +2,7 @@
 // loaded, saved and loaded again; and a security of any text added and saved.
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -38,6 +39,13 @@ void requireStorableField(std::string_view text) {
     }
 }
 
+// The my.txt of this process, in a scratch folder removed at exit.
+const std::filesystem::path& myTxt() {
+    static const fuzz::ScratchFolder folder;
+    static const std::filesystem::path path = folder.path() / "my.txt";
+    return path;
+}
+
 Watchlist loaded(const std::filesystem::path& path) {
     Watchlist list;
     list.MYGU(path);
@@ -48,8 +56,7 @@ Watchlist loaded(const std::filesystem::path& path) {
 // Whatever the file held, one load and save normalise it: from then on a
 // save and a load give the same records, so the list never drifts.
 void requireFileRoundTrip(std::string_view bytes) {
-    static const fuzz::ScratchFolder folder;
-    const std::filesystem::path path = folder.path() / "my.txt";
+    const std::filesystem::path& path = myTxt();
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -65,8 +72,7 @@ void requireFileRoundTrip(std::string_view bytes) {
 // A security added with any text in its fields is one more record after a
 // save and a load: its fields can never split the line or the record.
 void requireAddedRecordSurvives(std::string_view bytes) {
-    static const fuzz::ScratchFolder folder;
-    const std::filesystem::path path = folder.path() / "my.txt";
+    const std::filesystem::path& path = myTxt();
     Watchlist list;
     CurrentSecurity security;
     security.code = security.name = security.symbol = DecodeText(bytes, Charset::Utf8);
