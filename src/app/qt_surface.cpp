@@ -129,16 +129,21 @@ void QtSurface::text(Point topLeft, const std::string& utf8, Rgb color, double p
     if (utf8.empty()) return;
     QPointF p = toPixels(topLeft);
     if (!finite(p)) return;
-    QFont font = baseFont();
     // Points are 1/72 inch; scale by the logical DPI the twips use, so text
     // keeps its size relative to the panel whatever the screen reports.
-    font.setPixelSize(std::max(1, static_cast<int>(std::lround(points * m_dpi / 72.0))));
-    font.setBold(bold);
+    const int pixels = std::max(1, static_cast<int>(std::lround(points * m_dpi / 72.0)));
+    if (pixels != m_fontPixels || bold != m_fontBold) {
+        m_font = baseFont();
+        m_font.setPixelSize(pixels);
+        m_font.setBold(bold);
+        m_fontPixels = pixels;
+        m_fontBold = bold;
+        m_fontAscent = QFontMetricsF(m_font).ascent();
+    }
     QPainter& painter = this->painter();
-    painter.setFont(font);
+    painter.setFont(m_font);
     painter.setPen(toQColor(color));
-    QFontMetricsF metrics(font);
-    painter.drawText(clampFar(p) + QPointF(0, metrics.ascent()), QString::fromUtf8(utf8));
+    painter.drawText(clampFar(p) + QPointF(0, m_fontAscent), QString::fromUtf8(utf8));
 }
 
 }  // namespace zorvik

@@ -61,6 +61,12 @@ private:
     double m_bottom = 0;
     QPixmap m_pixmap;
     mutable std::unique_ptr<QPainter> m_painter;
+    // The font of the last text call: a panel prints all its texts in one
+    // size, so it is built once per draw rather than once per label.
+    QFont m_font;
+    int m_fontPixels = 0;
+    bool m_fontBold = false;
+    double m_fontAscent = 0;
 };
 
 }  // namespace zorvik

@@ -13,36 +13,16 @@
 
 extern char** environ;
 
+#include "support/process_environment.h"
+
 namespace zorvik {
-namespace {
-
-std::vector<std::string> mergedEnvironment(const std::map<std::string, std::string>& overrides) {
-    std::vector<std::string> entries;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        std::string_view text(*entry);
-        std::string name(text.substr(0, text.find('=')));
-        if (!overrides.contains(name)) entries.emplace_back(text);
-    }
-    for (const auto& [name, value] : overrides) entries.push_back(name + "=" + value);
-    return entries;
-}
-
-std::vector<char*> pointers(std::vector<std::string>& strings) {
-    std::vector<char*> result;
-    for (auto& s : strings) result.push_back(s.data());
-    result.push_back(nullptr);
-    return result;
-}
-
-}  // namespace
-
 ChildProcess::ChildProcess(const std::vector<std::string>& argv,
                            const std::map<std::string, std::string>& environment) {
     if (argv.empty()) throw std::runtime_error("child process: no program");
     std::vector<std::string> args = argv;
     std::vector<std::string> env = mergedEnvironment(environment);
-    std::vector<char*> argp = pointers(args);
-    std::vector<char*> envp = pointers(env);
+    std::vector<char*> argp = execPointers(args);
+    std::vector<char*> envp = execPointers(env);
 
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0) throw std::runtime_error("child process: no pipe");

@@ -12,26 +12,10 @@
 
 extern char** environ;
 
+#include "support/process_environment.h"
+
 namespace zorvik {
 namespace {
-
-std::vector<std::string> mergedEnvironment(const std::map<std::string, std::string>& overrides) {
-    std::vector<std::string> entries;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        std::string text = *entry;
-        std::string name = text.substr(0, text.find('='));
-        if (overrides.count(name) == 0) entries.push_back(text);
-    }
-    for (const auto& [name, value] : overrides) entries.push_back(name + "=" + value);
-    return entries;
-}
-
-std::vector<char*> pointers(std::vector<std::string>& texts) {
-    std::vector<char*> result;
-    for (auto& text : texts) result.push_back(text.data());
-    result.push_back(nullptr);
-    return result;
-}
 
 // Reads both pipes until each is closed; polling both keeps a child that
 // fills one pipe from blocking while we wait on the other.
@@ -65,8 +49,8 @@ ProcessResult runProcess(const std::vector<std::string>& argv, const std::map<st
     if (argv.empty()) throw std::runtime_error("runProcess: no program");
     std::vector<std::string> args = argv;
     std::vector<std::string> env = mergedEnvironment(environment);
-    auto argPointers = pointers(args);
-    auto envPointers = pointers(env);
+    auto argPointers = execPointers(args);
+    auto envPointers = execPointers(env);
 
     int outPipe[2], errPipe[2];
     if (pipe2(outPipe, O_CLOEXEC) != 0) throw std::runtime_error("runProcess: no pipe");
