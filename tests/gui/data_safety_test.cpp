@@ -34,6 +34,9 @@ namespace {
 // variables tell the child which folder to use and which user to become.
 constexpr char kReadOnlyFolderVariable[] = "ZORVIK_TEST_READ_ONLY_FOLDER";
 constexpr char kRunAsUserVariable[] = "ZORVIK_TEST_RUN_AS_UID";
+// The stand-in server runs in the privileged parent: the unprivileged copy may
+// not be allowed to read the server's script in the source tree.
+constexpr char kMarketUrlVariable[] = "ZORVIK_TEST_MARKET_URL";
 constexpr uid_t kUnprivilegedUid = 65534;  // "nobody"
 
 // my.txt as a close writes it for a list holding only the default record, in GBK.
@@ -63,10 +66,10 @@ fs::path folderOf(const QTemporaryDir& dir) {
     return dir.path().toStdString();
 }
 
-Settings settingsFor(const FakeMarketProcess& market, const fs::path& dataDir) {
+Settings settingsFor(const std::string& marketUrl, const fs::path& dataDir) {
     Settings settings;
-    settings.sinaUrl = settings.tencentUrl = market.baseUrl();
-    settings.directoryUrl = market.baseUrl();
+    settings.sinaUrl = settings.tencentUrl = marketUrl;
+    settings.directoryUrl = marketUrl;
     settings.dataDir = dataDir;
     return settings;
 }
@@ -91,12 +94,11 @@ class DataSafetyTest : public QObject {
     }
 
     // The read-only scenario proper; the folder must refuse writes by now.
-    void useReadOnlyFolder(const fs::path& dataDir) {
+    void useReadOnlyFolder(const fs::path& dataDir, const std::string& marketUrl) {
         const std::string watchlistBefore = bytesOf(dataDir / "my.txt");
         const std::string directoryBefore = bytesOf(dataDir / "dmjx.txt");
-        FakeMarketProcess market;
         RecordingPrompter prompter;
-        std::unique_ptr<FrmMain> window = openWindow(settingsFor(market, dataDir), prompter);
+        std::unique_ptr<FrmMain> window = openWindow(settingsFor(marketUrl, dataDir), prompter);
         QVERIFY(window);
         QVERIFY(window->isEnabled());
         QCOMPARE(window->watchlist().size(), size_t(2));
@@ -223,7 +225,7 @@ private slots:
                 QSKIP("cannot drop to an unprivileged user here");
             const fs::path dataDir = qEnvironmentVariable(kReadOnlyFolderVariable).toStdString();
             if (takesNewFiles(dataDir)) QSKIP("the folder still takes new files");
-            useReadOnlyFolder(dataDir);
+            useReadOnlyFolder(dataDir, qEnvironmentVariable(kMarketUrlVariable).toStdString());
             return;
         }
 
@@ -240,12 +242,14 @@ private slots:
         ::chmod(folderOf(top).c_str(), 0755);
         const auto writable = qScopeGuard([&] { ::chmod(dataDir.c_str(), 0755); });
 
+        FakeMarketProcess market;
         if (::geteuid() == 0) {
             ChildProcess child(
                 {QCoreApplication::applicationFilePath().toStdString(), "readOnlyDataFolderLosesNothing"},
                 {{"QT_QPA_PLATFORM", "offscreen"},
                  {kReadOnlyFolderVariable, dataDir.string()},
-                 {kRunAsUserVariable, std::to_string(kUnprivilegedUid)}});
+                 {kRunAsUserVariable, std::to_string(kUnprivilegedUid)},
+                 {kMarketUrlVariable, market.baseUrl()}});
             const std::optional<int> status = child.waitForExit(60s);
             const QString log = QString::fromStdString(child.output());
             QVERIFY2(status && WIFEXITED(*status), qPrintable(log));
@@ -262,7 +266,7 @@ private slots:
                 qPrintable(log));
         } else {
             if (takesNewFiles(dataDir)) QSKIP("the folder still takes new files");
-            useReadOnlyFolder(dataDir);
+            useReadOnlyFolder(dataDir, market.baseUrl());
         }
         QCOMPARE(bytesOf(dataDir / "my.txt"), watchlist);
         QCOMPARE(bytesOf(dataDir / "dmjx.txt"), directory);
@@ -321,7 +325,7 @@ private slots:
         FakeMarketProcess market;
         QTemporaryDir dataDir;
         RecordingPrompter prompter;
-        std::unique_ptr<FrmMain> window = openWindow(settingsFor(market, folderOf(dataDir)), prompter);
+        std::unique_ptr<FrmMain> window = openWindow(settingsFor(market.baseUrl(), folderOf(dataDir)), prompter);
         QVERIFY(window);
         const fs::path myTxt = folderOf(dataDir) / "my.txt";
         QVERIFY(!fs::exists(myTxt));
