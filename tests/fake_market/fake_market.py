@@ -71,13 +71,15 @@ Faults
     /_fault?kind=KIND&match=SUBSTR&count=N   add a rule (GET or POST; 200 "ok",
                                              400 for an unknown kind)
     /_fault?clear=1                          remove all rules
+    /_fault?taken=1                          the number of faults applied so far
     --fault KIND:SUBSTR[:N]                  the same from the command line
   Requests to /_fault are never faulted. Kinds:
     404        status 404 with an HTML error page
     delaySECS  wait SECS seconds (e.g. delay5, delay0.5), then answer normally
     reset      close the connection with a TCP reset before any reply
     truncate   Content-Length of the full reply, send half of it, close
-    garbage    status 200 with 4096 random bytes
+    garbage    status 200 with 4096 fixed pseudo-random bytes that hold none
+               of the readers' separators, so they never parse into a bar
     huge       status 200 with a 64 MiB body of repeated bar text, streamed
     null       status 200 with the body `null`
     empty      status 200 with an empty body
@@ -118,6 +120,10 @@ INDEX_LEVELS = {
     "sz399001": 10500.0,
     "sz399006": 2100.0,
 }
+
+# The same bytes on every run: random bytes hold "[[" or a colon-quote pair
+# often enough that the readers would now and then find a bar in them.
+GARBAGE = bytes(b for b in random.Random("garbage").randbytes(8192) if b not in b'[]{},:"')[:4096]
 
 FAULT_KINDS = ("404", "reset", "truncate", "garbage", "huge", "null", "empty")
 HUGE_BYTES = 64 * 1024 * 1024
@@ -330,6 +336,7 @@ class FaultRules:
     def __init__(self):
         self._lock = threading.Lock()
         self._rules = []  # [kind, substring, remaining or None]
+        self.taken = 0  # faults applied so far, so a test can wait for one
 
     @staticmethod
     def valid_kind(kind):
@@ -358,6 +365,7 @@ class FaultRules:
                 if match in target and (remaining is None or remaining > 0):
                     if remaining is not None:
                         rule[2] = remaining - 1
+                    self.taken += 1
                     return kind
         return None
 
@@ -418,7 +426,7 @@ class Handler(BaseHTTPRequestHandler):
                 self.send(404, NOT_FOUND_PAGE, "text/html")
                 return
             if kind == "garbage":
-                self.send(200, os.urandom(4096), "text/html")
+                self.send(200, GARBAGE, "text/html")
                 return
             if kind == "null":
                 self.send(200, b"null", "text/html")
@@ -452,6 +460,9 @@ class Handler(BaseHTTPRequestHandler):
         return 404, NOT_FOUND_PAGE, "text/html"
 
     def control(self, query):
+        if query.get("taken", [""])[0] == "1":
+            self.send(200, str(self.server.faults.taken).encode("ascii"), "text/plain")
+            return
         if query.get("clear", [""])[0] == "1":
             self.server.faults.clear()
             self.send(200, b"ok", "text/plain")

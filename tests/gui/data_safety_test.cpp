@@ -152,12 +152,17 @@ private slots:
         QVERIFY(!versions.write(0));
         const fs::path folder = versions.path().parent_path();
 
-        constexpr int kKills = 50;
+        // Kills go on until a few have landed mid-write (each leaves a
+        // temporary file behind), which is what the test must prove; about
+        // two in five do, so the bound is never the limit in practice.
+        constexpr int kMidWriteKills = 3;
+        constexpr int kMaxKills = 100;
         std::mt19937 random(20261211u + static_cast<unsigned>(kind));
         std::uniform_int_distribution<int> delayUs(0, 40000);
         int left[2] = {0, 0};
         int midWrite = 0;
-        for (int k = 0; k < kKills; ++k) {
+        int kills = 0;
+        for (; kills < kMaxKills && midWrite < kMidWriteKills; ++kills) {
             {
                 ChildProcess writer({ZORVIK_WRITE_LOOP, file.toStdString(), dataDir.path().toStdString()});
                 QVERIFY(writer.waitForLine("writing", 10s));
@@ -172,7 +177,7 @@ private slots:
             const std::string content = bytesOf(versions.path());
             const int version = content == expected[0] ? 0 : content == expected[1] ? 1 : -1;
             QVERIFY2(version >= 0,
-                     qPrintable(QStringLiteral("kill %1 left %2 bytes").arg(k).arg(content.size())));
+                     qPrintable(QStringLiteral("kill %1 left %2 bytes").arg(kills).arg(content.size())));
             ++left[version];
             // The file also reads as that version through the program's reader.
             switch (kind) {
@@ -211,8 +216,8 @@ private slots:
         qInfo(
             "%s: %d kills; left version 0 %d times, version 1 %d times; %d kills mid-write left a "
             "temporary file",
-            qPrintable(file), kKills, left[0], left[1], midWrite);
-        QVERIFY2(midWrite > 0, "no kill landed while a file was being written");
+            qPrintable(file), kills, left[0], left[1], midWrite);
+        QVERIFY2(midWrite == kMidWriteKills, "too few kills landed while a file was being written");
     }
 
     // Writes fail in a folder the user cannot write to: nothing is lost, the
@@ -306,7 +311,9 @@ private slots:
         // dmjx.txt is stored while the window is built, after the handlers are in place.
         QTRY_VERIFY_WITH_TIMEOUT(fs::exists(folderOf(dataDir) / "dmjx.txt"), 20000);
         if (!twoRecords) QVERIFY(!fs::exists(myTxt));
-        QTest::qWait(300);  // let the first view begin
+        // With the first view held, the signal comes once its delayed
+        // download has reached the server, so it lands during the load.
+        if (holdFirstView) QTRY_COMPARE_WITH_TIMEOUT(market.faultsTaken().value_or(-1), 1, 20000);
         QVERIFY(program.sendSignal(signalNumber));
         const std::optional<int> status = program.waitForExit(30s);
         QVERIFY2(status, "the program did not end");

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "market/day_bars.h"
 #include "market/minute_bars.h"
 #include "support/fake_market_process.h"
 #include "support/fixture_file.h"
@@ -71,10 +72,15 @@ TEST(CurlFetcher, FailedTransfersGiveEmptyText) {
     }
 }
 
-TEST(CurlFetcher, GarbageWithStatus200IsStillAReply) {
+// The garbage fault is the same bytes on every run, so the tests that use it
+// know what the readers make of it: nothing.
+TEST(CurlFetcher, GarbageWithStatus200IsStillAReplyThatHoldsNoBar) {
     FakeMarketProcess market({"--fault", "garbage:sh600005"});
-    std::string text = CurlFetcher().FetchText(sinaUrl(market, "sh600005"), Charset::Utf8);
-    EXPECT_FALSE(text.empty());
+    std::string first = CurlFetcher().FetchText(sinaUrl(market, "sh600005"), Charset::Gb2312);
+    EXPECT_FALSE(first.empty());
+    EXPECT_EQ(CurlFetcher().FetchText(sinaUrl(market, "sh600005"), Charset::Gb2312), first);
+    EXPECT_EQ(parseMinuteBars(first).rows.size(), 0u);
+    EXPECT_EQ(parseDayBars(first).rows.size(), 0u);
 }
 
 TEST(CurlFetcher, Gb2312BodyDecodesToTheSameChineseCharacters) {

@@ -74,7 +74,7 @@ void stopAndReap(pid_t pid) {
 }  // namespace
 
 FakeMarketProcess::FakeMarketProcess(const std::vector<std::string>& extraArgs) {
-    std::vector<std::string> args = {"python3", ZORVIK_FAKE_MARKET, "--port", "0"};
+    std::vector<std::string> args = {ZORVIK_PYTHON, ZORVIK_FAKE_MARKET, "--port", "0"};
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     std::vector<char*> argv;
     for (auto& arg : args) argv.push_back(arg.data());
@@ -85,12 +85,12 @@ FakeMarketProcess::FakeMarketProcess(const std::vector<std::string>& extraArgs) 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-    int rc = posix_spawnp(&m_pid, "python3", &actions, nullptr, argv.data(), environ);
+    int rc = posix_spawn(&m_pid, ZORVIK_PYTHON, &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(pipeFds[1]);
     if (rc != 0) {
         close(pipeFds[0]);
-        throw std::runtime_error("fake market: cannot start python3");
+        throw std::runtime_error("fake market: cannot start " ZORVIK_PYTHON);
     }
 
     std::string line = readFirstLine(pipeFds[0]);
@@ -119,5 +119,15 @@ bool FakeMarketProcess::addFault(const std::string& kind, const std::string& mat
 }
 
 bool FakeMarketProcess::clearFaults() { return fetchRawOk(baseUrl() + "/_fault?clear=1").has_value(); }
+
+std::optional<int> FakeMarketProcess::faultsTaken() {
+    const std::optional<std::string> body = fetchRawOk(baseUrl() + "/_fault?taken=1");
+    if (!body) return std::nullopt;
+    try {
+        return std::stoi(*body);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
 
 }  // namespace zorvik

@@ -38,6 +38,10 @@ public:
     /// Removes every fault rule. Returns false when the server did not confirm.
     bool clearFaults();
 
+    /// How many requests have been faulted so far; nothing when the server
+    /// did not answer. A test waits on it to know a faulted request arrived.
+    std::optional<int> faultsTaken();
+
 private:
     pid_t m_pid = -1;
     int m_port = 0;
