@@ -6,11 +6,10 @@
 #include <vector>
 
 #include "chart/recording_surface.h"
+#include "evaluation/index_security.h"
 
 namespace zorvik {
 namespace {
-
-const CurrentSecurity kIndex{"000001", "sh000001", "上证指数"};
 
 EvaluationTable risingBelowPrice() {
     EvaluationTable t;

@@ -5,12 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "evaluation/index_security.h"
 #include "evaluation/row_order.h"
 
 namespace zorvik {
 namespace {
-
-const CurrentSecurity kIndex{"000001", "sh000001", "上证指数"};
 
 // Rows 0..8 as a multi-period view leaves them, row 9 the current price.
 EvaluationTable table(const std::array<std::optional<double>, 10>& values,

@@ -332,7 +332,8 @@ private slots:
         FakeMarketProcess market;
         QTemporaryDir dataDir;
         RecordingPrompter prompter;
-        std::unique_ptr<FrmMain> window = openWindow(settingsFor(market.baseUrl(), folderOf(dataDir)), prompter);
+        std::unique_ptr<FrmMain> window =
+            openWindow(settingsFor(market.baseUrl(), folderOf(dataDir)), prompter);
         QVERIFY(window);
         const fs::path myTxt = folderOf(dataDir) / "my.txt";
         QVERIFY(!fs::exists(myTxt));

@@ -101,7 +101,8 @@ TEST(FetchRawOk, GivesTheUnchangedBodyOnlyForStatus200) {
     EXPECT_FALSE(fetchRawOk(market.baseUrl() + "/zorvik/dmjx.txt").has_value());
     ASSERT_TRUE(market.addFault("truncate", "dmjx", 1));
     EXPECT_FALSE(fetchRawOk(market.baseUrl() + "/zorvik/dmjx.txt").has_value());
-    EXPECT_TRUE(fetchRawOk(market.baseUrl() + "/zorvik/dmjx.txt").has_value()) << "rules with a count run out";
+    EXPECT_TRUE(fetchRawOk(market.baseUrl() + "/zorvik/dmjx.txt").has_value())
+        << "rules with a count run out";
 }
 
 }  // namespace

@@ -5,21 +5,22 @@
 #include <string>
 #include <vector>
 
+#include "market/expect_rows.h"
 #include "market/fetcher.h"
 #include "stub_fetcher.h"
-#include "market/expect_rows.h"
 #include "support/fixture_file.h"
 
 namespace zorvik {
 namespace {
 
 // A minute-bar row: the reader stores every numeric column, 0 when unreadable.
-struct Row {
+struct MinuteRow {
     std::optional<DateTime> date;
     double open, high, low, close, volume;
 };
 
-void expectRows(const BarTable& table, const std::vector<Row>& expected, const std::string& label) {
+void expectMinuteRows(const BarTable& table, const std::vector<MinuteRow>& expected,
+                      const std::string& label) {
     expectBarRows(table, expected, label);
 }
 
@@ -38,7 +39,7 @@ TEST(MinuteBars, CutsRecordsFieldsAndValuesAtTheSeparators) {
     struct Case {
         const char* name;
         std::string reply;
-        std::vector<Row> expected;
+        std::vector<MinuteRow> expected;
     };
     const Case cases[] = {
         {"two records, the last ending in quote, brace and bracket",
@@ -62,7 +63,8 @@ TEST(MinuteBars, CutsRecordsFieldsAndValuesAtTheSeparators) {
          R"([{"day":"2019-12-27","open":"--","high":"","low":"x1","close":"-0.5","volume":"7211017"}])",
          {{DateTime{2019, 12, 27}, 0, 0, 0, -0.5, 7211017}}},
         {"the JSONP wrapper sits before the first key and is discarded with it",
-         "/*<script>location.href='//sina.com';</script>*/\n=([{\"day\":\"2024-01-02 10:30:00\",\"open\":\"7.580\","
+         "/*<script>location.href='//sina.com';</script>*/\n=([{\"day\":\"2024-01-02 "
+         "10:30:00\",\"open\":\"7.580\","
          "\"high\":\"7.590\",\"low\":\"7.570\",\"close\":\"7.570\",\"volume\":\"342800\"}]);",
          {{t1030, 7.58, 7.59, 7.57, 7.57, 342800}}},
         {"empty reply", "", {}},
@@ -72,7 +74,7 @@ TEST(MinuteBars, CutsRecordsFieldsAndValuesAtTheSeparators) {
         {"JSONP null", "/*<script>location.href='//sina.com';</script>*/\n=(null);", {}},
         {"short error text", "Service Unavailable", {}},
     };
-    for (const auto& c : cases) expectRows(parseMinuteBars(c.reply), c.expected, c.name);
+    for (const auto& c : cases) expectMinuteRows(parseMinuteBars(c.reply), c.expected, c.name);
 }
 
 TEST(MinuteBars, ErrorPagesWithoutKeyValuePairsGiveNoRows) {
@@ -108,7 +110,8 @@ TEST(MinuteBars, A320RecordReplyFillsRows0To319OldestFirst) {
 }
 
 TEST(MinuteBars, DataFetchesTheMinuteUrlAsGb2312AndParsesTheReply) {
-    StubFetcher fetcher(R"([{"day":"2024-01-02 10:30:00","open":"1","high":"2","low":"0.5","close":"1.5","volume":"9"}])");
+    StubFetcher fetcher(
+        R"([{"day":"2024-01-02 10:30:00","open":"1","high":"2","low":"0.5","close":"1.5","volume":"9"}])");
     BarTable table = DATA(fetcher, "http://host", "sz000001", 15);
     ASSERT_EQ(fetcher.urls().size(), 1u);
     EXPECT_EQ(fetcher.urls()[0], minuteBarsUrl("http://host", "sz000001", 15));

@@ -45,7 +45,8 @@ std::string readFirstLine(int fd) {
     std::string line;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartupWaitMs);
     while (line.find('\n') == std::string::npos) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                          std::chrono::steady_clock::now());
         if (left.count() <= 0) return {};
         pollfd pfd{fd, POLLIN, 0};
         int ready = poll(&pfd, 1, static_cast<int>(left.count()));
@@ -108,17 +109,24 @@ FakeMarketProcess::FakeMarketProcess(const std::vector<std::string>& extraArgs) 
     }
 }
 
-FakeMarketProcess::~FakeMarketProcess() { stopAndReap(m_pid); }
+FakeMarketProcess::~FakeMarketProcess() {
+    stopAndReap(m_pid);
+}
 
-std::string FakeMarketProcess::baseUrl() const { return "http://127.0.0.1:" + std::to_string(m_port); }
+std::string FakeMarketProcess::baseUrl() const {
+    return "http://127.0.0.1:" + std::to_string(m_port);
+}
 
-bool FakeMarketProcess::addFault(const std::string& kind, const std::string& match, std::optional<int> count) {
+bool FakeMarketProcess::addFault(const std::string& kind, const std::string& match,
+                                 std::optional<int> count) {
     std::string url = baseUrl() + "/_fault?kind=" + percentEncoded(kind) + "&match=" + percentEncoded(match);
     if (count) url += "&count=" + std::to_string(*count);
     return fetchRawOk(url).has_value();
 }
 
-bool FakeMarketProcess::clearFaults() { return fetchRawOk(baseUrl() + "/_fault?clear=1").has_value(); }
+bool FakeMarketProcess::clearFaults() {
+    return fetchRawOk(baseUrl() + "/_fault?clear=1").has_value();
+}
 
 std::optional<int> FakeMarketProcess::faultsTaken() {
     const std::optional<std::string> body = fetchRawOk(baseUrl() + "/_fault?taken=1");

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "watchlist/index_records.h"
+
 namespace zorvik {
 namespace {
 
-const WatchRecord kShIndex{"000001", "上证指数", "sh000001"};
-const WatchRecord kSzIndex{"399001", "深证成指", "sz399001"};
 constexpr Rgb kWhite{255, 255, 255};
 
 struct TextCall {

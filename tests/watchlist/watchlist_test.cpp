@@ -1,8 +1,6 @@
 #include "watchlist/watchlist.h"
 
 #include <gtest/gtest.h>
-
-#include "support/temp_folder.h"
 #include <stdlib.h>
 
 #include <filesystem>
@@ -12,6 +10,8 @@
 
 #include "storage/atomic_file.h"
 #include "storage/text_codec.h"
+#include "support/temp_folder.h"
+#include "watchlist/index_records.h"
 #include "watchlist/watchlist_line.h"
 
 namespace zorvik {
@@ -19,9 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const WatchRecord kShIndex{"000001", "上证指数", "sh000001"};
 const WatchRecord kSzBank{"000001", "平安银行", "sz000001"};
-const WatchRecord kSzIndex{"399001", "深证成指", "sz399001"};
 
 CurrentSecurity securityOf(const WatchRecord& record) {
     return {record.code, record.symbol, record.name};
@@ -29,9 +27,7 @@ CurrentSecurity securityOf(const WatchRecord& record) {
 
 class WatchlistFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_path = m_dir / "my.txt";
-    }
+    void SetUp() override { m_path = m_dir / "my.txt"; }
     void putUtf8AsGbk(const std::string& utf8) { std::ofstream(m_path, std::ios::binary) << utf8ToGbk(utf8); }
 
     TempFolder m_temp;
