@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <random>
 
+#include "analysis/mstb.h"
+#include "analysis/poly.h"
 #include "analysis/polynomial_value.h"
-#include "analysis/trend.h"
+#include "analysis/trailing_average.h"
 
 namespace zorvik {
 namespace {

@@ -12,7 +12,7 @@
 
 #include <array>
 
-#include "analysis/trend.h"
+#include "analysis/mstb.h"
 #include "app/chart_panel_widget.h"
 #include "app/qt_surface.h"
 #include "canned_market.h"

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string>
 
-#include "analysis/trend.h"
+#include "analysis/mstb.h"
 #include "chart/crosshair.h"
 #include "chart/indicator_drawers.h"
 #include "chart/kline_drawer.h"

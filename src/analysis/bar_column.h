@@ -3,7 +3,14 @@
 #include <cstdint>
 #include <optional>
 
-#include "analysis/trend.h"
+#include "market/bar_table.h"
+
+namespace zorvik {
+
+/// Which BarTable column a fit or average reads.
+enum class BarColumn { Open, High, Low, Close, Volume };
+
+}  // namespace zorvik
 
 namespace zorvik::detail {
 

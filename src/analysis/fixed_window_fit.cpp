@@ -4,9 +4,9 @@
 #include <cmath>
 #include <span>
 
-#include "analysis/gaussian_elimination.h"
-#include "analysis/normal_equations.h"
+#include "analysis/polynomial_regression.h"
 #include "analysis/polynomial_value.h"
+#include "analysis/solve_linear_system.h"
 
 namespace zorvik::detail {
 

@@ -1,7 +1,9 @@
+#include "analysis/mstb.h"
+
 #include <cstdint>
 
 #include "analysis/fixed_window_fit.h"
-#include "analysis/trend.h"
+#include "analysis/trailing_average.h"
 
 namespace zorvik {
 

@@ -1,5 +1,6 @@
-#include "analysis/bar_column.h"
-#include "analysis/trend.h"
+#include "analysis/poly.h"
+
+#include "analysis/polynomial_regression.h"
 
 namespace zorvik {
 

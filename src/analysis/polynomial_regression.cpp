@@ -1,7 +1,8 @@
+#include "analysis/polynomial_regression.h"
+
 #include <cmath>
 
-#include "analysis/normal_equations.h"
-#include "analysis/trend.h"
+#include "analysis/solve_linear_system.h"
 
 namespace zorvik {
 

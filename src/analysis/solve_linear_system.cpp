@@ -1,7 +1,6 @@
-#include <cmath>
+#include "analysis/solve_linear_system.h"
 
-#include "analysis/gaussian_elimination.h"
-#include "analysis/trend.h"
+#include <cmath>
 
 namespace zorvik {
 

@@ -1,8 +1,7 @@
+#include "analysis/trailing_average.h"
+
 #include <algorithm>
 #include <cmath>
-
-#include "analysis/bar_column.h"
-#include "analysis/trend.h"
 
 namespace zorvik {
 

@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "analysis/trend.h"
+#include "analysis/mstb.h"
 #include "cli_options.h"
 #include "csv_output.h"
 #include "market/curl_fetcher.h"

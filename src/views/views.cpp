@@ -1,6 +1,6 @@
 #include "views/views.h"
 
-#include "analysis/trend.h"
+#include "analysis/mstb.h"
 #include "chart/indicator_drawers.h"
 #include "chart/kline_drawer.h"
 #include "market/day_bars.h"

@@ -7,8 +7,9 @@
 #include <optional>
 #include <vector>
 
+#include "analysis/mstb.h"
+#include "analysis/poly.h"
 #include "analysis/polynomial_value.h"
-#include "analysis/trend.h"
 #include "bar_series.h"
 
 namespace zorvik {

@@ -1,10 +1,11 @@
+#include "analysis/mstb.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <optional>
 #include <vector>
 
-#include "analysis/trend.h"
 #include "bar_series.h"
 
 namespace zorvik {

@@ -5,8 +5,10 @@
 #include <optional>
 #include <vector>
 
+#include "analysis/poly.h"
+#include "analysis/polynomial_regression.h"
 #include "analysis/polynomial_value.h"
-#include "analysis/trend.h"
+#include "analysis/solve_linear_system.h"
 #include "bar_series.h"
 
 namespace zorvik {

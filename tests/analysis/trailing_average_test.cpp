@@ -1,9 +1,10 @@
+#include "analysis/trailing_average.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <vector>
 
-#include "analysis/trend.h"
 #include "bar_series.h"
 
 namespace zorvik {

@@ -7,7 +7,7 @@
 #include "app/chart_panel_widget.h"
 #include "chart/crosshair.h"
 #include "chart/kline_drawer.h"
-#include "analysis/trend.h"
+#include "analysis/mstb.h"
 #include "market/day_bars.h"
 #include "support/fixture_file.h"
 

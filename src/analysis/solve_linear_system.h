@@ -1,6 +1,17 @@
 #pragma once
 
+#include <optional>
 #include <vector>
+
+namespace zorvik {
+
+/// Gaussian elimination without pivoting, then back substitution. `a` is m×m
+/// (row-major vectors), `b` has m entries. Nothing when a pivot is zero or a
+/// value stops being finite.
+std::optional<std::vector<double>> SolveLinearSystem(const std::vector<std::vector<double>>& a,
+                                                     const std::vector<double>& b);
+
+}  // namespace zorvik
 
 namespace zorvik::detail {
 

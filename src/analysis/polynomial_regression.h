@@ -3,6 +3,17 @@
 #include <optional>
 #include <vector>
 
+namespace zorvik {
+
+/// Least-squares polynomial of `degree` through (x, y): coefficients c0..cdegree
+/// from the normal equations, solved by SolveLinearSystem. Nothing when the
+/// sizes differ, degree is negative or not below the number of points (the
+/// normal matrix would be singular), or the solve fails.
+std::optional<std::vector<double>> PolynomialRegression(const std::vector<double>& x,
+                                                        const std::vector<double>& y, int degree);
+
+}  // namespace zorvik
+
 namespace zorvik::detail {
 
 /// Columns of the design matrix: columns[p][k] = x(k)^p for p = 0 .. degree.
