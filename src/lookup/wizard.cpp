@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "market/day_bars.h"
+#include "market/current_security.h"
 #include "market/split_text.h"
 
 namespace zorvik {

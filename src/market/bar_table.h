@@ -24,6 +24,8 @@ struct BarTable {
 };
 
 /// A cell's value where the rules count an empty cell as 0.
-inline double valueOr0(const std::optional<double>& cell) { return cell.value_or(0.0); }
+inline double valueOr0(const std::optional<double>& cell) {
+    return cell.value_or(0.0);
+}
 
 }  // namespace zorvik

@@ -11,6 +11,9 @@ struct CurrentSecurity {
     std::string name = "上证指数";
 };
 
+/// "sz" + code when the code starts with 0, 1 or 3, else "sh" + code.
+std::string MarketSymbol(const std::string& code);
+
 /// Caption of the title menu item: name, code and " 多周期" run together.
 std::string titleCaption(const CurrentSecurity& security);
 

@@ -4,7 +4,8 @@ namespace zorvik {
 namespace {
 
 // Reads 1..maxDigits decimal digits at text[pos]; advances pos.
-std::optional<int> readDigits(std::string_view text, std::size_t& pos, std::size_t minDigits, std::size_t maxDigits) {
+std::optional<int> readDigits(std::string_view text, std::size_t& pos, std::size_t minDigits,
+                              std::size_t maxDigits) {
     std::size_t start = pos;
     int value = 0;
     while (pos < text.size() && pos - start < maxDigits && text[pos] >= '0' && text[pos] <= '9') {
@@ -21,9 +22,13 @@ bool expect(std::string_view text, std::size_t& pos, char c) {
     return true;
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
-bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool isLeapYear(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 int daysInMonth(int year, int month) {
     static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};

@@ -10,8 +10,8 @@ namespace zorvik {
 /// both services speak Beijing time and the program never converts it).
 struct DateTime {
     int year = 0;
-    int month = 0;   ///< 1..12
-    int day = 0;     ///< 1..31
+    int month = 0;  ///< 1..12
+    int day = 0;    ///< 1..31
     int hour = 0;
     int minute = 0;
     int second = 0;

@@ -44,8 +44,8 @@ Bar readBar(std::string_view barText) {
 }  // namespace
 
 std::string dayBarsUrl(const std::string& base, const std::string& symbol, const std::string& dayScale) {
-    return base + "/ifzqgtimg/appstock/app/newfqkline/get?_var=kline_dayqfq&param=" + symbol + "," + dayScale +
-           ",,,320,qfq";
+    return base + "/ifzqgtimg/appstock/app/newfqkline/get?_var=kline_dayqfq&param=" + symbol + "," +
+           dayScale + ",,,320,qfq";
 }
 
 BarTable parseDayBars(std::string_view reply) {
@@ -63,11 +63,6 @@ BarTable parseDayBars(std::string_view reply) {
 BarTable DATA_TX(Fetcher& fetcher, const std::string& base, const std::string& symbol,
                  const std::string& dayScale) {
     return parseDayBars(fetcher.FetchText(dayBarsUrl(base, symbol, dayScale), Charset::Gb2312));
-}
-
-std::string MarketSymbol(const std::string& code) {
-    if (!code.empty() && (code[0] == '0' || code[0] == '1' || code[0] == '3')) return "sz" + code;
-    return "sh" + code;
 }
 
 }  // namespace zorvik

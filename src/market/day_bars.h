@@ -20,7 +20,4 @@ BarTable parseDayBars(std::string_view reply);
 BarTable DATA_TX(Fetcher& fetcher, const std::string& base, const std::string& symbol,
                  const std::string& dayScale);
 
-/// "sz" + code when the code starts with 0, 1 or 3, else "sh" + code.
-std::string MarketSymbol(const std::string& code);
-
 }  // namespace zorvik

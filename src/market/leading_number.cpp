@@ -29,7 +29,8 @@ double leadingNumber(std::string_view text) {
     // from_chars never consults the locale; the fixed format stops it from
     // taking an exponent, and the span holds only what was matched above.
     double value = 0.0;
-    auto [end, error] = std::from_chars(text.data() + start, text.data() + pos, value, std::chars_format::fixed);
+    auto [end, error] =
+        std::from_chars(text.data() + start, text.data() + pos, value, std::chars_format::fixed);
     if (error == std::errc::result_out_of_range) {
         // Too small rounds to zero; too large has no sensible double.
         return 0.0;

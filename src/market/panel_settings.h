@@ -8,11 +8,11 @@ namespace zorvik {
 
 /// What a view sets before it calls a reader, MSTB and a drawer for one panel.
 struct PanelSettings {
-    int panelIndex = 0;       ///< 0 top .. 2 bottom
-    int barsShown = 144;      ///< a panel shows barsShown + 1 bars
-    int minuteScale = 30;     ///< 5, 15, 30 or 60 minutes per bar
+    int panelIndex = 0;            ///< 0 top .. 2 bottom
+    int barsShown = 144;           ///< a panel shows barsShown + 1 bars
+    int minuteScale = 30;          ///< 5, 15, 30 or 60 minutes per bar
     std::string dayScale = "day";  ///< "day", "week" or "month"
-    std::string periodLabel;  ///< "30分钟", "日线", "日K", ...
+    std::string periodLabel;       ///< "30分钟", "日线", "日K", ...
 };
 
 /// Scale of one panel left by its drawer for the crosshair: entry 0 the value

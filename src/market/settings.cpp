@@ -37,7 +37,8 @@ Settings readSettings(const std::filesystem::path& executableDir) {
     Settings settings;
     if (auto url = environmentValue("ZORVIK_SINA_URL")) settings.sinaUrl = withoutTrailingSlash(*url);
     if (auto url = environmentValue("ZORVIK_TENCENT_URL")) settings.tencentUrl = withoutTrailingSlash(*url);
-    if (auto url = environmentValue("ZORVIK_DIRECTORY_URL")) settings.directoryUrl = withoutTrailingSlash(*url);
+    if (auto url = environmentValue("ZORVIK_DIRECTORY_URL"))
+        settings.directoryUrl = withoutTrailingSlash(*url);
 
     std::error_code error;
     DataDirFacts facts;
@@ -49,7 +50,8 @@ Settings readSettings(const std::filesystem::path& executableDir) {
     facts.home = environmentValue("HOME").value_or("");
     settings.dataDir = chooseDataDir(facts);
     if (facts.dataDirVariable.empty() && settings.dataDir != executableDir)
-        std::filesystem::create_directories(settings.dataDir, error);  // a failure shows when a file is written
+        std::filesystem::create_directories(settings.dataDir,
+                                            error);  // a failure shows when a file is written
     return settings;
 }
 

@@ -8,18 +8,18 @@ namespace zorvik {
 
 /// Where the program gets its data; read once at start from the environment.
 struct Settings {
-    std::string sinaUrl = "https://money.finance.sina.com.cn";   ///< scheme and host
-    std::string tencentUrl = "https://proxy.finance.qq.com";     ///< scheme and host
-    std::optional<std::string> directoryUrl;                      ///< code-directory host
-    std::filesystem::path dataDir;  ///< folder of my.txt, dmjx.txt and pic/
+    std::string sinaUrl = "https://money.finance.sina.com.cn";  ///< scheme and host
+    std::string tencentUrl = "https://proxy.finance.qq.com";    ///< scheme and host
+    std::optional<std::string> directoryUrl;                    ///< code-directory host
+    std::filesystem::path dataDir;                              ///< folder of my.txt, dmjx.txt and pic/
 };
 
 /// What decides the data folder, gathered from the environment and the file
 /// system by readSettings; an unset variable is "".
 struct DataDirFacts {
-    std::string dataDirVariable;         ///< ZORVIK_DATA_DIR
+    std::string dataDirVariable;          ///< ZORVIK_DATA_DIR
     std::filesystem::path executableDir;  ///< folder of the running program
-    bool executableDirWritable = false;  ///< the user may create files there
+    bool executableDirWritable = false;   ///< the user may create files there
     /// executableDir is the bin/ of an installed prefix: ../share/zorvik exists.
     bool installed = false;
     std::string xdgDataHome;  ///< XDG_DATA_HOME

@@ -9,6 +9,8 @@
 namespace zorvik {
 namespace {
 
+constexpr std::string_view kUtf8Replacement = "\xEF\xBF\xBD";  // U+FFFD
+
 // How many input bytes one unconvertible sequence at the start of `rest` spans.
 using BadSequenceLength = std::size_t (*)(std::string_view rest);
 
@@ -71,11 +73,58 @@ std::size_t badGbkLength(std::string_view) {
 }  // namespace
 
 std::string gbkToUtf8(std::string_view gbk) {
-    return convert("UTF-8", "GBK", gbk, "\xEF\xBF\xBD", badGbkLength);
+    return convert("UTF-8", "GBK", gbk, kUtf8Replacement, badGbkLength);
 }
 
 std::string utf8ToGbk(std::string_view utf8) {
     return convert("GBK", "UTF-8", utf8, "?", badUtf8Length);
+}
+
+std::string validUtf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        auto lead = static_cast<unsigned char>(bytes[i]);
+        if (lead < 0x80) {
+            out.push_back(static_cast<char>(lead));
+            ++i;
+            continue;
+        }
+        std::size_t length = 0;
+        unsigned char low = 0x80, high = 0xBF;  // allowed range of the second byte
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            if (lead == 0xE0) low = 0xA0;   // no overlong forms
+            if (lead == 0xED) high = 0x9F;  // no surrogates
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            if (lead == 0xF0) low = 0x90;
+            if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
+        }
+        if (length == 0) {
+            out += kUtf8Replacement;
+            ++i;
+            continue;
+        }
+        std::size_t good = 1;
+        while (good < length && i + good < bytes.size()) {
+            auto c = static_cast<unsigned char>(bytes[i + good]);
+            unsigned char min = good == 1 ? low : 0x80;
+            unsigned char max = good == 1 ? high : 0xBF;
+            if (c < min || c > max) break;
+            ++good;
+        }
+        if (good == length) {
+            out.append(bytes.substr(i, length));
+        } else {
+            out += kUtf8Replacement;
+        }
+        i += good;
+    }
+    return out;
 }
 
 }  // namespace zorvik

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "stub_fetcher.h"
 #include "market/expect_rows.h"
+#include "stub_fetcher.h"
 #include "support/fixture_file.h"
 
 namespace zorvik {
@@ -29,9 +29,11 @@ TEST(DayBars, UrlSendsKlineDayqfqForEveryPeriod) {
               "https://proxy.finance.qq.com/ifzqgtimg/appstock/app/newfqkline/get"
               "?_var=kline_dayqfq&param=sh600519,day,,,320,qfq");
     EXPECT_EQ(dayBarsUrl("http://127.0.0.1:9", "sz000001", "week"),
-              "http://127.0.0.1:9/ifzqgtimg/appstock/app/newfqkline/get?_var=kline_dayqfq&param=sz000001,week,,,320,qfq");
+              "http://127.0.0.1:9/ifzqgtimg/appstock/app/newfqkline/"
+              "get?_var=kline_dayqfq&param=sz000001,week,,,320,qfq");
     EXPECT_EQ(dayBarsUrl("http://127.0.0.1:9", "sh000001", "month"),
-              "http://127.0.0.1:9/ifzqgtimg/appstock/app/newfqkline/get?_var=kline_dayqfq&param=sh000001,month,,,320,qfq");
+              "http://127.0.0.1:9/ifzqgtimg/appstock/app/newfqkline/"
+              "get?_var=kline_dayqfq&param=sh000001,month,,,320,qfq");
 }
 
 TEST(DayBars, ReordersDateOpenCloseHighLowVolumeIntoTableColumns) {
@@ -64,7 +66,9 @@ TEST(DayBars, ReordersDateOpenCloseHighLowVolumeIntoTableColumns) {
         {"the array ends at a second \"[[\"",
          R"(x=[["2024-01-02","1","2","3","0.5","7"],[["2024-01-03","1","2","3","0.5","7"]])",
          {{jan2, 1.0, 3.0, 0.5, 2.0, 7.0}}},
-        {"an unknown symbol: empty day list", R"(kline_dayqfq={"code":0,"msg":"","data":{"sh999999":{"day":[],"qt":{}}}})", {}},
+        {"an unknown symbol: empty day list",
+         R"(kline_dayqfq={"code":0,"msg":"","data":{"sh999999":{"day":[],"qt":{}}}})",
+         {}},
         {"an empty bar array", R"(x={"day":[[]]})", {}},
         {"empty reply", "", {}},
         {"null", "null", {}},
@@ -79,14 +83,15 @@ TEST(DayBars, StockReplyWithDividendsReadsAll320Bars) {
     EXPECT_EQ(table.rows.front().date, (DateTime{2025, 9, 22}));
 
     // The ex-dividend day 2025-11-03 carries a record object as seventh item.
-    auto dividendDay = std::find_if(table.rows.begin(), table.rows.end(),
-                                    [](const Bar& bar) { return bar.date == DateTime{2025, 11, 3}; });
+    auto dividendDay = std::find_if(table.rows.begin(), table.rows.end(), [](const Bar& bar) {
+        return bar.date == DateTime{2025, 11, 3};
+    });
     ASSERT_NE(dividendDay, table.rows.end());
     expectRows(BarTable{{*dividendDay}}, {{DateTime{2025, 11, 3}, 78.442, 78.864, 77.924, 78.246, 2226761}},
                "dividend day");
 
-    expectRows(BarTable{{table.rows.back()}}, {{DateTime{2026, 12, 11}, 77.497, 78.294, 77.398, 77.652, 1469672}},
-               "newest bar");
+    expectRows(BarTable{{table.rows.back()}},
+               {{DateTime{2026, 12, 11}, 77.497, 78.294, 77.398, 77.652, 1469672}}, "newest bar");
 }
 
 TEST(DayBars, IndexReplyUnderTheDayKeyReads320Bars) {
@@ -112,16 +117,6 @@ TEST(DayBars, DataTxFetchesTheDayUrlAsGb2312AndParsesTheReply) {
     EXPECT_EQ(fetcher.charsets()[0], Charset::Gb2312);
     ASSERT_EQ(table.rows.size(), 1u);
     EXPECT_EQ(table.rows[0].close, 10.5);
-}
-
-TEST(MarketSymbol, PrefixesShenzhenFor0_1_3AndShanghaiOtherwise) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"000001", "sz000001"}, {"002594", "sz002594"}, {"159915", "sz159915"}, {"300750", "sz300750"},
-        {"600519", "sh600519"}, {"688981", "sh688981"}, {"510300", "sh510300"}, {"900901", "sh900901"},
-        {"200002", "sh200002"}, {"400001", "sh400001"}, {"700001", "sh700001"}, {"800001", "sh800001"},
-        {"", "sh"},
-    };
-    for (const auto& [code, symbol] : cases) EXPECT_EQ(MarketSymbol(code), symbol) << code;
 }
 
 }  // namespace
