@@ -7,6 +7,7 @@ packages=(
   qt6-base-dev libgl-dev libqt6svg6
   libcurl4-openssl-dev ca-certificates
   libgtest-dev libgmock-dev libbenchmark-dev
+  libcli11-dev
   fonts-wqy-microhei
   python3
   clang libclang-rt-14-dev

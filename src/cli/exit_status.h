@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+namespace zorvik {
+
+/// How a zorvik-cli run ends; the numbers are the process exit statuses.
+enum class ExitStatus : int {
+    Done = 0,        ///< the table was printed, or help or the version
+    Failed = 1,      ///< no bars, a failed download or read, or the output could not be written
+    UsageError = 2,  ///< the command line was not understood or names no existing file
+};
+
+/// Writes "zorvik-cli: message" as one line to standard error and returns status.
+ExitStatus failWith(ExitStatus status, const std::string& message);
+
+}  // namespace zorvik

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/run_process.h"
+
+namespace zorvik::test {
+
+/// Runs the built zorvik-cli with args and extra environment variables.
+inline ProcessResult runCli(std::vector<std::string> args,
+                            const std::map<std::string, std::string>& environment = {}) {
+    args.insert(args.begin(), ZORVIK_CLI);
+    return runProcess(args, environment);
+}
+
+/// The lines of text, without their line ends.
+inline std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> result;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) result.push_back(line);
+    return result;
+}
+
+/// The comma-separated fields of a CSV line, empty ones included ("a,,b," has four).
+inline std::vector<std::string> fields(const std::string& line) {
+    std::vector<std::string> result(1);
+    for (char c : line) {
+        if (c == ',') {
+            result.emplace_back();
+        } else {
+            result.back() += c;
+        }
+    }
+    return result;
+}
+
+}  // namespace zorvik::test

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "cli_run.h"
+#include "support/fixture_file.h"
+
+namespace zorvik {
+namespace {
+
+using test::lines;
+using test::runCli;
+
+TEST(CliUsage, HelpPrintsTheUsageOfTheToolOrSubcommandOnStdout) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string usageLine;
+        std::vector<std::string> mentions;
+    };
+    const Case cases[] = {
+        {{"--help"}, "Usage: zorvik-cli [OPTIONS] SUBCOMMAND", {"bars", "trend", "--version", "Exit status"}},
+        {{"-h"}, "Usage: zorvik-cli [OPTIONS] SUBCOMMAND", {"bars", "trend", "--version", "Exit status"}},
+        {{"bars", "--help"}, "Usage: zorvik-cli bars [OPTIONS]", {"--period", "--symbol", "--input"}},
+        {{"bars", "-h"}, "Usage: zorvik-cli bars [OPTIONS]", {"--period", "--symbol", "--input"}},
+        {{"trend", "--help"},
+         "Usage: zorvik-cli trend [OPTIONS]",
+         {"--period", "--symbol", "--input", "--shown"}},
+        {{"trend", "-h"},
+         "Usage: zorvik-cli trend [OPTIONS]",
+         {"--period", "--symbol", "--input", "--shown"}},
+        // Help wins over missing or wrong options of the subcommand.
+        {{"trend", "--input", "/nonexistent/reply.txt", "--help"}, "Usage: zorvik-cli trend [OPTIONS]", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args.back());
+        ProcessResult result = runCli(c.args);
+        EXPECT_EQ(result.exitStatus, 0);
+        EXPECT_EQ(result.err, "");
+        const std::vector<std::string> out = lines(result.out);
+        EXPECT_NE(std::find(out.begin(), out.end(), c.usageLine), out.end()) << result.out;
+        for (const std::string& word : c.mentions)
+            EXPECT_NE(result.out.find(word), std::string::npos) << word;
+    }
+    // Bars has no --shown, and its help does not offer one.
+    EXPECT_EQ(runCli({"bars", "--help"}).out.find("--shown"), std::string::npos);
+}
+
+TEST(CliUsage, VersionPrintsTheProjectVersionOnStdout) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"--version"},
+                                               {"bars", "--version"},
+                                               {"trend", "--version"},
+                                               {"trend", "--period", "7m", "--version"}}) {
+        SCOPED_TRACE(args.front() + " " + args.back());
+        ProcessResult result = runCli(args);
+        EXPECT_EQ(result.exitStatus, 0);
+        EXPECT_EQ(result.out, std::string("zorvik-cli ") + ZORVIK_VERSION + "\n");
+        EXPECT_EQ(result.err, "");
+    }
+}
+
+TEST(CliUsage, CommandLinesThatDoNotParseExitWithStatus2AndOneLineOnStderr) {
+    const std::string input = fixturePath("sina_minute_sh000001_30.txt");
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        const char* mentions;  ///< what the message must name
+    };
+    const Case cases[] = {
+        {"no arguments", {}, "subcommand"},
+        {"unknown command", {"candles", "--period", "day", "--input", input}, "candles"},
+        {"unknown option of the tool", {"--colour", "bars", "--period", "day", "--input", input}, "--colour"},
+        {"unknown option", {"bars", "--period", "day", "--input", input, "--colour", "red"}, "--colour"},
+        {"stray word", {"bars", "--period", "day", "red", "--input", input}, "red"},
+        {"unknown period", {"bars", "--period", "7m", "--input", input}, "7m"},
+        {"missing period", {"bars", "--input", input}, "--period"},
+        {"period twice", {"bars", "--period", "day", "--period", "week", "--input", input}, "--period"},
+        {"option without value", {"bars", "--input", input, "--period"}, "--period"},
+        {"no source", {"bars", "--period", "day"}, "--symbol"},
+        {"both sources", {"bars", "--period", "day", "--input", input, "--symbol", "sh600519"}, "--input"},
+        {"missing input file",
+         {"bars", "--period", "day", "--input", "/nonexistent/reply.txt"},
+         "/nonexistent"},
+        {"input is a folder", {"bars", "--period", "day", "--input", ::testing::TempDir()}, "--input"},
+        {"shown for bars", {"bars", "--period", "day", "--shown", "10", "--input", input}, "--shown"},
+        {"shown not a number", {"trend", "--period", "day", "--shown", "ten", "--input", input}, "ten"},
+        {"shown negative", {"trend", "--period", "day", "--shown", "-1", "--input", input}, "-1"},
+        {"shown beyond int",
+         {"trend", "--period", "day", "--shown", "3000000000", "--input", input},
+         "--shown"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProcessResult result = runCli(c.args);
+        EXPECT_EQ(result.exitStatus, 2);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(lines(result.err).size(), 1u) << result.err;
+        EXPECT_NE(result.err.find(c.mentions), std::string::npos) << result.err;
+        EXPECT_EQ(result.err.rfind("zorvik-cli: ", 0), 0u) << result.err;
+        EXPECT_EQ(result.err.back(), '\n');
+    }
+}
+
+}  // namespace
+}  // namespace zorvik
