@@ -151,6 +151,13 @@ def main():
     add("wizard search, %d records (slowest key: %s)" % (records, slowest.split("/key_")[-1]),
         search[slowest][0], "ms", 2)
 
+    store = benchmark_medians(build, "bar_store_bench", "BM_Merge320|BM_ReadNewest320|BM_OpenFullStore", reps)
+    for kind, label in (("0", "one new bar"), ("2", "re-based prices")):
+        add("bar store: merge a 320-bar reply (%s)" % label, store["BM_Merge320/kind:" + kind][0], "ms", 2)
+    add("bar store: read the newest 320 bars", store["BM_ReadNewest320"][0], "ms", 1)
+    full = benchmark_medians(build, "bar_store_bench", "BM_FullStoreSize", reps)
+    full = next(iter(full.values()))[1]
+
     add("peak resident memory at first view (max %.1f MiB)" % memory_max, memory_median, "MiB", 150)
 
     width = max(len(r[0]) for r in rows)
@@ -158,7 +165,10 @@ def main():
     print("-" * (width + 36))
     for figure, value, target, met in rows:
         print("%-*s  %12s  %12s  %s" % (width, figure, value, target, "yes" if met else "NO"))
-    print("\n%d start-ups after one untimed; %d repetitions of each in-process benchmark; "
+    print("\nbar store on disk: %.1f bytes per bar; %.1f MiB for %d bars (100 symbols x 7 periods x 320); "
+          "opening it with its quick check: %.1f ms."
+          % (full["bytes_per_bar"], full["file_MiB"], full["bars"], store["BM_OpenFullStore"][0]))
+    print("%d start-ups after one untimed; %d repetitions of each in-process benchmark; "
           "load average %s." % (args.runs, reps, ", ".join("%.2f" % x for x in os.getloadavg())))
 
 

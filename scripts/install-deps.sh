@@ -6,6 +6,7 @@ packages=(
   g++ cmake make pkg-config
   qt6-base-dev libgl-dev libqt6svg6
   libcurl4-openssl-dev ca-certificates
+  libsqlite3-dev libsqlitecpp-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev
   fonts-wqy-microhei

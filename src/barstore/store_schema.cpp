@@ -1,0 +1,55 @@
+#include "barstore/store_schema.h"
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Transaction.h>
+
+#include <array>
+#include <string>
+
+namespace zorvik {
+namespace {
+
+// A series is one symbol at one period; its bars are keyed by series and
+// date (stored as YYYYMMDDhhmmss), so a period's bars lie together in date
+// order and the table needs no separate row id.
+void createVersion1(SQLite::Database& db) {
+    db.exec(
+        "CREATE TABLE series ("
+        " id INTEGER PRIMARY KEY,"
+        " symbol TEXT NOT NULL,"
+        " period TEXT NOT NULL,"
+        " refreshed_at INTEGER NOT NULL,"  // seconds since 1970-01-01 UTC
+        " UNIQUE (symbol, period));"
+        "CREATE TABLE bars ("
+        " series_id INTEGER NOT NULL,"
+        " at INTEGER NOT NULL,"
+        " open REAL NOT NULL,"
+        " high REAL NOT NULL,"
+        " low REAL NOT NULL,"
+        " close REAL NOT NULL,"
+        " volume REAL,"
+        " PRIMARY KEY (series_id, at)) WITHOUT ROWID;");
+}
+
+using MigrationStep = void (*)(SQLite::Database&);
+
+// Step i turns a store of version i into version i + 1; a new version adds
+// one step here and raises kStoreSchemaVersion.
+constexpr std::array<MigrationStep, kStoreSchemaVersion> kMigrationSteps = {createVersion1};
+
+}  // namespace
+
+int upgradeStoreSchema(SQLite::Database& db) {
+    // Immediate: a second copy of the program opening the same new file waits
+    // here and then finds it already upgraded.
+    SQLite::Transaction transaction(db, SQLite::TransactionBehavior::IMMEDIATE);
+    const int found = db.execAndGet("PRAGMA user_version").getInt();
+    if (found >= kStoreSchemaVersion) return found;
+    for (int version = found; version < kStoreSchemaVersion; ++version) kMigrationSteps[version](db);
+    // PRAGMA takes no bound parameters; the value is this build's constant.
+    db.exec("PRAGMA user_version = " + std::to_string(kStoreSchemaVersion));
+    transaction.commit();
+    return found;
+}
+
+}  // namespace zorvik

@@ -1,0 +1,20 @@
+#pragma once
+
+namespace SQLite {
+class Database;
+}
+
+namespace zorvik {
+
+/// The schema version this build writes, kept in PRAGMA user_version.
+/// Version 0 is a new, empty file.
+inline constexpr int kStoreSchemaVersion = 1;
+
+/// Brings a store of version 0 (new) up to kStoreSchemaVersion, one step per
+/// version, inside one write transaction, and records the new version.
+/// Returns the version found before. A store of a newer version is left as
+/// it is and its version returned; the caller must not use it.
+/// Throws SQLite::Exception when the file cannot be read or written.
+int upgradeStoreSchema(SQLite::Database& db);
+
+}  // namespace zorvik
