@@ -7,12 +7,23 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
+# Each stage says how long it took, so a slow run shows where the time went.
+stage_start=$SECONDS
+stage_done() { echo "-- $1: $((SECONDS - stage_start)) s"; stage_start=$SECONDS; }
+# Unity builds compile each target's sources as a few large files: the Qt and
+# GoogleTest headers are parsed once per batch instead of once per file, which
+# on two cores saves more time than any other switch.
+unity="-DCMAKE_UNITY_BUILD=ON"
+
 scripts/install-deps.sh
+stage_done "packages"
 
 echo "== build and suite"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORVIK_WERROR=ON -DZORVIK_BUILD_BENCH=OFF >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORVIK_WERROR=ON -DZORVIK_BUILD_BENCH=OFF $unity >/dev/null
 cmake --build build -j"$jobs"
+stage_done "build"
 ctest --test-dir build --output-on-failure -j"$jobs"
+stage_done "suite"
 
 echo "== sanitizer build and suite"
 # clang, because its single runtime sends UBSan reports to ASan's log_path too
@@ -21,8 +32,9 @@ echo "== sanitizer build and suite"
 # the assertions on.
 sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 cmake -S . -B build-asan -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
-    -DCMAKE_CXX_FLAGS="$sanitize" -DCMAKE_EXE_LINKER_FLAGS="$sanitize" -DZORVIK_BUILD_BENCH=OFF >/dev/null
+    -DCMAKE_CXX_FLAGS="$sanitize" -DCMAKE_EXE_LINKER_FLAGS="$sanitize" -DZORVIK_BUILD_BENCH=OFF $unity >/dev/null
 cmake --build build-asan -j"$jobs"
+stage_done "sanitizer build"
 # Every report also goes to a file, so one from a child process (the program
 # or the command-line tool started by a test) fails the run even when the test
 # itself passed.
@@ -39,9 +51,12 @@ if compgen -G "$reports/report*" >/dev/null; then
 fi
 rm -rf "$reports"
 [ "$status" = 0 ] || exit "$status"
+stage_done "sanitizer suite"
 
 echo "== fuzz targets, 20 seconds each"
 cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DZORVIK_FUZZ=ON -DZORVIK_BUILD_GUI=OFF \
-    -DZORVIK_BUILD_BENCH=OFF -DZORVIK_WERROR=ON >/dev/null
+    -DZORVIK_BUILD_BENCH=OFF -DZORVIK_WERROR=ON $unity >/dev/null
 cmake --build build-fuzz -j"$jobs" --target zorvik_fuzzers
+stage_done "fuzz build"
 fuzz/run.sh build-fuzz 20
+stage_done "fuzz runs"

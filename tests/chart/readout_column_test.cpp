@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string>
 
+#include "chart/chart_palette.h"
 #include "chart/kline_drawer.h"
 #include "chart/recording_surface.h"
 #include "chart_fixtures.h"
@@ -12,8 +13,6 @@ namespace zorvik {
 namespace {
 
 using namespace zorvik::test;
-
-constexpr Rgb white{255, 255, 255};
 
 /// The readout column's texts by row (0 at the top); rows without a text are absent.
 std::map<int, DrawCall> readoutRows(const RecordingSurface& surface) {
@@ -51,7 +50,9 @@ struct ReadoutCase {
     std::map<int, std::string> texts;
 };
 
-void PrintTo(const ReadoutCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ReadoutCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ReadoutColumn : public testing::TestWithParam<ReadoutCase> {};
 
@@ -61,7 +62,7 @@ TEST_P(ReadoutColumn, PrintsRoundedValuesArrowsAndDistances) {
     ChartResults results = resultsWithTables();
     DRAW_KXT(surface, TrendTable{{param.before, param.newest}}, panelSettings(), ChartLayout{}, {}, results);
 
-    const std::vector<Rgb> colours{yellow, magenta, white, blue, yellow, magenta, yellow, red};
+    const std::vector<Rgb> colours{yellow, magenta, palette::white, blue, yellow, magenta, yellow, red};
     std::map<int, std::string> texts;
     for (const auto& [row, call] : readoutRows(surface)) {
         texts[row] = call.text;
@@ -72,26 +73,43 @@ TEST_P(ReadoutColumn, PrintsRoundedValuesArrowsAndDistances) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, ReadoutColumn,
-    testing::Values(
-        ReadoutCase{"MixedDirections",
-                    trendRow(10.5, 10, 9, 10),
-                    trendRow(10.4, 10.12345, 9, 11, 12),
-                    {{0, "10.4↓"}, {1, "10.123↑"}, {2, " 11 "}, {3, "9"},
-                     {4, "5.8%"}, {5, "8.7%"}, {6, " 12 "}, {7, "日线"}}},
-        ReadoutCase{"CloseTenPercentAboveTrends",
-                    trendRow(10, 10, 10, 10),
-                    trendRow(10, 10, 10, 11),
-                    {{0, "10"}, {1, "10"}, {2, " 11 "}, {3, "10"}, {4, "10.0%"}, {5, "10.0%"}, {6, " 0 "},
-                     {7, "日线"}}},
-        ReadoutCase{"CloseBelowTrendAndRoundedClose",
-                    trendRow(10, 10, 10, 10),
-                    trendRow(10, 9.951, 10, 9.951),
-                    {{0, "10"}, {1, "9.951↓"}, {2, " 9.95 "}, {3, "10"}, {4, "-0.5%"}, {5, "0.0%"}, {6, " 0 "},
-                     {7, "日线"}}},
-        ReadoutCase{"ZeroOrEmptyTrendsLeavePercentagesBlank",
-                    trendRow(std::nullopt, std::nullopt, std::nullopt, 10),
-                    trendRow(std::nullopt, 0.0, std::nullopt, 10.126),
-                    {{0, "0"}, {1, "0"}, {2, " 10.13 "}, {3, "0"}, {6, " 0 "}, {7, "日线"}}}),
+    testing::Values(ReadoutCase{"MixedDirections",
+                                trendRow(10.5, 10, 9, 10),
+                                trendRow(10.4, 10.12345, 9, 11, 12),
+                                {{0, "10.4↓"},
+                                 {1, "10.123↑"},
+                                 {2, " 11 "},
+                                 {3, "9"},
+                                 {4, "5.8%"},
+                                 {5, "8.7%"},
+                                 {6, " 12 "},
+                                 {7, "日线"}}},
+                    ReadoutCase{"CloseTenPercentAboveTrends",
+                                trendRow(10, 10, 10, 10),
+                                trendRow(10, 10, 10, 11),
+                                {{0, "10"},
+                                 {1, "10"},
+                                 {2, " 11 "},
+                                 {3, "10"},
+                                 {4, "10.0%"},
+                                 {5, "10.0%"},
+                                 {6, " 0 "},
+                                 {7, "日线"}}},
+                    ReadoutCase{"CloseBelowTrendAndRoundedClose",
+                                trendRow(10, 10, 10, 10),
+                                trendRow(10, 9.951, 10, 9.951),
+                                {{0, "10"},
+                                 {1, "9.951↓"},
+                                 {2, " 9.95 "},
+                                 {3, "10"},
+                                 {4, "-0.5%"},
+                                 {5, "0.0%"},
+                                 {6, " 0 "},
+                                 {7, "日线"}}},
+                    ReadoutCase{"ZeroOrEmptyTrendsLeavePercentagesBlank",
+                                trendRow(std::nullopt, std::nullopt, std::nullopt, 10),
+                                trendRow(std::nullopt, 0.0, std::nullopt, 10.126),
+                                {{0, "0"}, {1, "0"}, {2, " 10.13 "}, {3, "0"}, {6, " 0 "}, {7, "日线"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TrendResults, FallingMainTrendIsRecordedForThePanelsRows) {
@@ -133,7 +151,8 @@ TEST(TrendResults, EmptyNewestCellsAreRecordedEmptyWithDirectionAgainstZero) {
     ChartResults results = resultsWithTables();
     RecordingSurface surface(panelWidth, panelHeight);
 
-    DRAW_KXT(surface, TrendTable{{trendRow(10, -1, 0, 10), trendRow(std::nullopt, std::nullopt, std::nullopt, 10)}},
+    DRAW_KXT(surface,
+             TrendTable{{trendRow(10, -1, 0, 10), trendRow(std::nullopt, std::nullopt, std::nullopt, 10)}},
              panelSettings(), ChartLayout{}, {}, results);
 
     const PanelTrendRow& trend = (*results.panelTrend)[0];
