@@ -1,5 +1,6 @@
 #include "app/chart_panel_widget.h"
 
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -7,16 +8,30 @@
 
 #include <cmath>
 
+#include "chart/readout_box_span.h"
+
 namespace zorvik {
 namespace {
 
 QColor toQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
 
+// The value box's font: its pixel size follows the box's height in logical pixels.
+QFont boxFont(double heightPixels) {
+    QFont font = QtSurface::baseFont();
+    font.setPixelSize(std::max(1, static_cast<int>(heightPixels * 0.8)));
+    return font;
+}
+
 // The value box in logical pixels; its top edge is at box.top and its height
-// runs down from there.
+// runs down from there. It is as wide as its text needs and ends at the
+// latest at the panel's right edge.
 QRectF boxArea(const QtSurface& surface, const ReadoutBox& box) {
-    double scale = surface.pixelsPerTwip();
-    return QRectF(surface.toPixels({box.left, box.top}), QSizeF(box.width * scale, box.height * scale));
+    const double scale = surface.pixelsPerTwip();
+    const QFontMetricsF metrics(boxFont(box.height * scale));
+    const double textTwips = metrics.horizontalAdvance(QString::fromStdString(box.text)) / scale;
+    const double panelRight = surface.fromPixels(QPointF(surface.logicalSize().width(), 0)).x;
+    const ReadoutBoxSpan span = fitReadoutBox(textTwips, box, panelRight);
+    return QRectF(surface.toPixels({span.left, box.top}), QSizeF(span.width * scale, box.height * scale));
 }
 
 }  // namespace
@@ -89,11 +104,11 @@ void ChartPanelWidget::paintOverlay(QPainter& painter, const QRect& part) const 
     const QRectF area = boxArea(m_surface, box);
     if (box.visible && coverOf(area).intersects(part)) {
         painter.fillRect(area, toQColor(box.background));
-        QFont font = QtSurface::baseFont();
-        font.setPixelSize(std::max(1, static_cast<int>(area.height() * 0.8)));
-        painter.setFont(font);
+        painter.setFont(boxFont(area.height()));
         painter.setPen(toQColor(box.foreground));
-        painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(box.text));
+        const double padding = readoutTextPadding * m_surface.pixelsPerTwip();
+        painter.drawText(area.adjusted(padding, 0, -padding, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                         QString::fromStdString(box.text));
     }
 }
 

@@ -23,6 +23,7 @@ void drawIndicatorGrid(Surface& surface, const PanelFrame& frame, const ChartLay
         const LineStyle style = k == 0 ? LineStyle::Solid : LineStyle::Dotted;
         surface.line({0, y}, {frame.plotWidth, y}, palette::frame, 1, style);
         surface.line({0, y}, {-50, y}, palette::foreground, 1, style);
+        if (!labelValue) continue;
         const double label = labelValue(k);
         printNumber(surface, {static_cast<double>(-layout.leftMargin), y + 80}, label, palette::foreground);
         printNumber(surface, {frame.plotWidth, y + 80}, label, palette::foreground);

@@ -19,6 +19,7 @@ void drawIndicatorFrame(Surface& surface, const PanelFrame& frame);
 /// the top line (k = levels - 1). Each level gets a line, a tick left of the
 /// axis and the number labelValue(k) printed twice: at the panel's left edge
 /// and at the start of the readout column, its top 80 twips above the level.
+/// Without a labelValue (a panel without bars) the levels carry no labels.
 void drawIndicatorGrid(Surface& surface, const PanelFrame& frame, const ChartLayout& layout, int levels,
                        const std::function<double(int)>& labelValue);
 

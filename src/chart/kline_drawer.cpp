@@ -1,10 +1,12 @@
 #include "chart/kline_drawer.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "chart/chart_palette.h"
 #include "chart/crosshair.h"
+#include "chart/empty_panel.h"
 #include "chart/finite_surface.h"
 #include "chart/panel_canvas.h"
 #include "chart/readout_column.h"
@@ -61,14 +63,17 @@ void drawPriceFrame(Surface& surface, const PanelFrame& frame, const ChartLayout
     }
 }
 
-void drawPriceGrid(Surface& surface, const PanelFrame& frame, const ChartLayout& layout, PriceRange range) {
+/// Six levels with lines and ticks; labels only when there is a range to label.
+void drawPriceGrid(Surface& surface, const PanelFrame& frame, const ChartLayout& layout,
+                   const std::optional<PriceRange>& range) {
     for (int k = 0; k <= 5; ++k) {
         const double y = k * frame.plotHeight / 5;
         const LineStyle style = k == 0 ? LineStyle::Solid : LineStyle::Dotted;
         surface.line({0, y}, {frame.plotWidth, y}, palette::frame, 1, style);
         surface.line({0, y}, {-tickLength, y}, palette::frame, 1, style);
+        if (!range) continue;
         // The label's top stands 80 above the level so that the text straddles the line.
-        const double label = roundHalfEven(range.bottom + k * (range.top - range.bottom) / 5, 2);
+        const double label = roundHalfEven(range->bottom + k * (range->top - range->bottom) / 5, 2);
         printNumber(surface, {static_cast<double>(-layout.leftMargin), y + 80}, label, palette::foreground);
     }
 }
@@ -136,14 +141,21 @@ void DRAW_KXT(Surface& target, const TrendTable& table, const PanelSettings& set
               const ChartLayout& layout, const DateFormatter& shortDate, ChartResults& results) {
     FiniteSurface surface(target);
     const PriceRange range = scanPriceRange(table);
+    // Without bars the range scan keeps its start values (0 and 9999999), which
+    // are no prices: such a panel gets no labels, candles or scale.
+    const bool bars = holdsBars(table);
     const PanelFrame frame = beginPanel(surface, layout);
     // A panel lower than its margins keeps its background and frame only.
     const bool hasPlot = frame.plotHeight > 0;
 
     drawPriceFrame(surface, frame, layout);
-    if (hasPlot) drawPriceGrid(surface, frame, layout, range);
-    storePanelScale(results, settings.panelIndex, range.top, range.bottom, frame.plotHeight);
-    if (hasPlot) drawBars(surface, table, settings, frame, shortDate, range);
+    if (hasPlot) drawPriceGrid(surface, frame, layout, bars ? std::optional(range) : std::nullopt);
+    if (bars) {
+        storePanelScale(results, settings.panelIndex, range.top, range.bottom, frame.plotHeight);
+    } else {
+        recordPanelWithoutBars(results, settings.panelIndex);
+    }
+    if (bars && hasPlot) drawBars(surface, table, settings, frame, shortDate, range);
 
     const PanelTrendRow latest = latestTrends(table, settings.periodLabel);
     if (hasPlot) drawReadoutColumn(surface, table, frame, latest);

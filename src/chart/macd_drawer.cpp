@@ -1,7 +1,9 @@
+#include <functional>
 #include <vector>
 
 #include "chart/chart_palette.h"
 #include "chart/crosshair.h"
+#include "chart/empty_panel.h"
 #include "chart/finite_surface.h"
 #include "chart/indicator_drawers.h"
 #include "chart/indicator_panel.h"
@@ -27,19 +29,26 @@ void DRAW_MACD(Surface& target, const TrendTable& table, const PanelSettings& se
         if (d < bottom) bottom = d;
     }
 
+    // Without bars the scale is only the start values: no labels, no bars, no scale.
+    const bool bars = holdsBars(table);
     const PanelFrame frame = beginPanel(surface, layout);
     const bool hasPlot = frame.plotHeight > 0;
     drawIndicatorFrame(surface, frame);
     if (hasPlot) {
-        drawIndicatorGrid(surface, frame, layout, 6,
-                          [&](int k) { return roundHalfEven(bottom + k * (top - bottom) / 5, 2); });
+        std::function<double(int)> label;
+        if (bars) label = [&](int k) { return roundHalfEven(bottom + k * (top - bottom) / 5, 2); };
+        drawIndicatorGrid(surface, frame, layout, 6, label);
     }
-    storePanelScale(results, settings.panelIndex, top, bottom, frame.plotHeight);
+    if (bars) {
+        storePanelScale(results, settings.panelIndex, top, bottom, frame.plotHeight);
+    } else {
+        recordPanelWithoutBars(results, settings.panelIndex);
+    }
 
     const double yScale = valueScale(frame.plotHeight, top, bottom);
     const double step = barStep(frame.plotWidth, settings.barsShown);
     const double barWidth = step - indicatorBarGap;
-    if (hasPlot && barWidth > 0) {
+    if (bars && hasPlot && barWidth > 0) {
         const double y0 = (0 - bottom) * yScale;
         for (std::size_t r = 0; r < difference.size(); ++r) {
             const double x = indicatorBarLeft(r, step);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "chart/chart_palette.h"
+#include "chart/empty_panel.h"
 #include "market/number_text.h"
 
 namespace zorvik {
@@ -49,7 +50,7 @@ void drawReadoutColumn(Surface& surface, const TrendTable& table, const PanelFra
         surface.text(topLeft, *text, color, palette::textPoints, false);
     };
 
-    if (!table.rows.empty()) {
+    if (holdsBars(table)) {
         const TrendRow& newest = table.rows.back();
         print(0, palette::mainTrend, trendText(latest.mainTrend, latest.mainDirection));
         print(1, palette::secondaryTrend, trendText(latest.secondaryTrend, latest.secondaryDirection));

@@ -12,8 +12,9 @@ namespace zorvik {
 /// coordinates, twips): main trend, secondary trend, close, MA60, close over
 /// main trend and over secondary trend as percentages, run count, period label.
 /// `latest` carries the trend values and directions of the newest row.
-/// A row whose value cannot be computed (no newest row, a percentage over a
-/// trend of 0 or an empty trend) is not printed at all.
+/// A row whose value cannot be computed (a table without bars, a percentage
+/// over a trend of 0 or an empty trend) is not printed at all; the period
+/// label always is.
 void drawReadoutColumn(Surface& surface, const TrendTable& table, const PanelFrame& frame,
                        const PanelTrendRow& latest);
 

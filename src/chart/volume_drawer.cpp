@@ -1,5 +1,8 @@
+#include <functional>
+
 #include "chart/chart_palette.h"
 #include "chart/crosshair.h"
+#include "chart/empty_panel.h"
 #include "chart/finite_surface.h"
 #include "chart/indicator_drawers.h"
 #include "chart/indicator_panel.h"
@@ -19,20 +22,28 @@ void DRAW_VOL(Surface& target, const TrendTable& table, const PanelSettings& set
         if (volume > top) top = volume;
     }
 
+    // Without bars there is no volume to label, draw or read.
+    const bool bars = holdsBars(table);
     const PanelFrame frame = beginPanel(surface, layout);
     const bool hasPlot = frame.plotHeight > 0;
     drawIndicatorFrame(surface, frame);
     if (hasPlot) {
         // Labels in units of 10 000.
-        drawIndicatorGrid(surface, frame, layout, 4, [&](int k) { return roundHalfEven(k * top / 3 / 10000, 0); });
+        std::function<double(int)> label;
+        if (bars) label = [&](int k) { return roundHalfEven(k * top / 3 / 10000, 0); };
+        drawIndicatorGrid(surface, frame, layout, 4, label);
     }
-    // The bottom of the scale, 0, is stored as an empty value.
-    storePanelScale(results, settings.panelIndex, top, std::nullopt, frame.plotHeight);
+    if (bars) {
+        // The bottom of the scale, 0, is stored as an empty value.
+        storePanelScale(results, settings.panelIndex, top, std::nullopt, frame.plotHeight);
+    } else {
+        recordPanelWithoutBars(results, settings.panelIndex);
+    }
 
     const double yScale = valueScale(frame.plotHeight, top, 0);
     const double step = barStep(frame.plotWidth, settings.barsShown);
     const double barWidth = step - indicatorBarGap;
-    if (hasPlot && barWidth > 0) {
+    if (bars && hasPlot && barWidth > 0) {
         for (std::size_t r = 0; r < table.rows.size(); ++r) {
             const TrendRow& row = table.rows[r];
             const double x = indicatorBarLeft(r, step);

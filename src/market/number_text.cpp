@@ -18,8 +18,10 @@ double roundHalfEven(double value, int decimals) {
 
 std::string shortestText(double value) {
     if (value == 0.0) value = 0.0;  // prints -0 as 0
-    char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    // Fixed notation, never an exponent, so volumes of 10^9 read as digits. The
+    // longest such text, minus the smallest subnormal, has 327 characters.
+    char buffer[400];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
     return std::string(buffer, result.ptr);
 }
 

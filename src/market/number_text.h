@@ -7,7 +7,8 @@ namespace zorvik {
 /// Rounds to `decimals` places, halves to the even neighbour.
 double roundHalfEven(double value, int decimals);
 
-/// Shortest decimal text that reads back as the same double ("10", "10.5", "-0.25").
+/// Shortest plain decimal text that reads back as the same double, never with
+/// an exponent ("10", "10.5", "-0.25", "1500000000", "0.0001").
 std::string shortestText(double value);
 
 /// A number as a drawing surface prints it: one blank where a minus sign would

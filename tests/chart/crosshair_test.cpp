@@ -38,6 +38,10 @@ INSTANTIATE_TEST_SUITE_P(
                     ValueCase{"BelowTheAxis", {12.0001, 9.9999, 2000}, -200, 9.8},
                     ValueCase{"AboveThePlot", {12.0001, 9.9999, 2000}, 2200, 12.2},
                     ValueCase{"EmptyBottomCountsAsZero", {3000000, std::nullopt, 2000}, 1000, 1500000},
+                    // Values tell three decimals from two, and halves to even from halves up.
+                    ValueCase{"ThreeDecimals", {1000, 0, 1000}, 10.1234, 10.123},
+                    ValueCase{"HalfDownToEven", {1000, 0, 1000}, 0.0625, 0.062},
+                    ValueCase{"HalfUpToEven", {1000, 0, 1000}, 0.1875, 0.188},
                     ValueCase{"NoScaleYet", {std::nullopt, std::nullopt, std::nullopt}, 1000, std::nullopt},
                     ValueCase{"ZeroHeight", {12.0, 10.0, 0.0}, 1000, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });

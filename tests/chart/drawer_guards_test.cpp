@@ -5,8 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "chart/indicator_drawers.h"
-#include "chart/kline_drawer.h"
+#include "any_drawer.h"
 #include "chart/recording_surface.h"
 #include "chart_fixtures.h"
 
@@ -15,21 +14,13 @@ namespace {
 
 using namespace zorvik::test;
 
-enum class Drawer { Kline, Macd, Volume };
-
-const char* drawerName(Drawer drawer) {
-    static const char* const names[] = {"Kline", "Macd", "Volume"};
-    return names[static_cast<int>(drawer)];
-}
-
-void PrintTo(Drawer drawer, std::ostream* os) { *os << drawerName(drawer); }
-
 struct GuardCase {
     const char* name;
     TrendTable table;
     double width = panelWidth;
     double height = panelHeight;
     PanelSettings settings = panelSettings(1);
+    bool bars = true;  ///< false: no row carries a bar, the panel has no scale
 };
 
 void PrintTo(const GuardCase& guard, std::ostream* os) { *os << guard.name; }
@@ -49,8 +40,9 @@ TrendTable nonFiniteTable() {
 
 std::vector<GuardCase> guardCases() {
     std::vector<GuardCase> cases;
-    cases.push_back({"NoRows", TrendTable{}});
-    cases.push_back({"AllRowsEmpty", repeated(145, TrendRow{})});
+    cases.push_back({"NoRows", TrendTable{}, panelWidth, panelHeight, panelSettings(1), false});
+    cases.push_back(
+        {"AllRowsEmpty", repeated(145, TrendRow{}), panelWidth, panelHeight, panelSettings(1), false});
     cases.push_back({"OneRow", TrendTable{{flatRow(10)}}});
     cases.push_back({"NonFiniteCells", nonFiniteTable()});
     cases.push_back({"HugeValues", repeated(145, flatRow(1e308))});
@@ -62,20 +54,6 @@ std::vector<GuardCase> guardCases() {
     return cases;
 }
 
-void draw(Drawer drawer, Surface& surface, const GuardCase& guard, ChartResults& results) {
-    switch (drawer) {
-    case Drawer::Kline:
-        DRAW_KXT(surface, guard.table, guard.settings, ChartLayout{}, {}, results);
-        break;
-    case Drawer::Macd:
-        DRAW_MACD(surface, guard.table, guard.settings, ChartLayout{}, results);
-        break;
-    case Drawer::Volume:
-        DRAW_VOL(surface, guard.table, guard.settings, ChartLayout{}, results);
-        break;
-    }
-}
-
 class DrawerGuards : public testing::TestWithParam<std::tuple<Drawer, GuardCase>> {};
 
 TEST_P(DrawerGuards, DrawWithoutThrowingOrEmittingNonFiniteNumbers) {
@@ -85,7 +63,7 @@ TEST_P(DrawerGuards, DrawWithoutThrowingOrEmittingNonFiniteNumbers) {
     results.panelTrend.emplace();
     results.evaluation.emplace();
 
-    EXPECT_NO_THROW(draw(drawer, surface, guard, results));
+    EXPECT_NO_THROW(drawWith(drawer, surface, guard.table, guard.settings, results));
 
     EXPECT_TRUE(surface.allFinite());
     for (const std::string& text : surface.texts()) {
@@ -104,7 +82,7 @@ TEST_P(DrawerGuards, DrawWithoutThrowingOrEmittingNonFiniteNumbers) {
     }
     const PanelScaleRow& scale = results.scale[static_cast<std::size_t>(panel)];
     ASSERT_TRUE(scale[2]);
-    EXPECT_EQ(*scale[2], std::max(plotHeightHere, 0.0));
+    EXPECT_EQ(*scale[2], guard.bars ? std::max(plotHeightHere, 0.0) : 0.0);
     if (plotHeightHere <= 0) {
         // Only background, coordinate system and frame lines in a panel without a plot.
         for (const DrawCall& call : surface.calls()) {
@@ -123,16 +101,6 @@ INSTANTIATE_TEST_SUITE_P(Inputs, DrawerGuards,
                          testing::Combine(testing::Values(Drawer::Kline, Drawer::Macd, Drawer::Volume),
                                           testing::ValuesIn(guardCases())),
                          guardName);
-
-TEST(DrawerGuards, EmptyPriceTableKeepsTheRangeScanStartValues) {
-    ChartResults results;
-    RecordingSurface surface(panelWidth, panelHeight);
-    DRAW_KXT(surface, repeated(145, TrendRow{}), panelSettings(0), ChartLayout{}, {}, results);
-
-    EXPECT_DOUBLE_EQ(results.scale[0][0].value_or(0), 0.0001);
-    EXPECT_DOUBLE_EQ(results.scale[0][1].value_or(0), 9999998.9999);
-    EXPECT_TRUE(surface.allFinite());
-}
 
 }  // namespace
 }  // namespace zorvik

@@ -96,6 +96,74 @@ TEST(KlineDrawer, FlatSeriesSitsHalfWayUpAFourTenThousandthsScale) {
     }
 }
 
+TEST(KlineDrawer, GridLabelsRoundToTwoDecimalsHalfToEven) {
+    // The scale runs from exactly 10 to 10.625, so the levels lie 0.125 apart
+    // and three of them are ties at the second decimal.
+    TrendTable table = repeated(3, flatRow(10.3));
+    table.rows[0].low = 10.0001;
+    table.rows[1].high = 10.6249;
+    RecordingSurface surface = drawPanel(table);
+
+    EXPECT_EQ(stringsOf(textsAtX(surface, -800)),
+              (std::vector<std::string>{" 10 ", " 10.12 ", " 10.25 ", " 10.38 ", " 10.5 ", " 10.62 "}));
+}
+
+struct RangeCase {
+    const char* name;
+    void (*change)(TrendTable&);
+    double top;
+    double bottom;
+};
+
+void PrintTo(const RangeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class KlinePriceRange : public testing::TestWithParam<RangeCase> {};
+
+TEST_P(KlinePriceRange, SpansHighsPositiveLowsAndBothTrends) {
+    // Highs 11 and lows 9 around trends and MA60 at 10, before the change.
+    TrendTable table = repeated(5, flatRow(10));
+    for (TrendRow& row : table.rows) {
+        row.high = 11;
+        row.low = 9;
+    }
+    GetParam().change(table);
+    ChartResults results;
+    drawPanel(table, panelSettings(), &results);
+
+    EXPECT_EQ(results.scale[0][0], GetParam().top + 0.0001);
+    EXPECT_EQ(results.scale[0][1], GetParam().bottom - 0.0001);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Series, KlinePriceRange,
+    testing::Values(
+        RangeCase{"HighsAndLows", [](TrendTable&) {}, 11, 9},
+        RangeCase{"Ma60AboveEveryHigh",
+                  [](TrendTable& t) {
+                      for (TrendRow& r : t.rows) r.ma60 = 20;
+                  },
+                  11, 9},
+        RangeCase{"Ma60BelowEveryLow",
+                  [](TrendTable& t) {
+                      for (TrendRow& r : t.rows) r.ma60 = 5;
+                  },
+                  11, 9},
+        RangeCase{"OpenAndCloseOutside",
+                  [](TrendTable& t) {
+                      t.rows[2].open = 20;
+                      t.rows[3].close = 5;
+                  },
+                  11, 9},
+        RangeCase{"ZeroLowIgnored", [](TrendTable& t) { t.rows[2].low = 0; }, 11, 9},
+        RangeCase{"SecondaryTrendBelowEveryLow", [](TrendTable& t) { t.rows[2].secondaryTrend = 7; }, 11, 7},
+        RangeCase{"SecondaryTrendAboveEveryHigh", [](TrendTable& t) { t.rows[2].secondaryTrend = 13; }, 13,
+                  9},
+        RangeCase{"MainTrendBelowEveryLow", [](TrendTable& t) { t.rows[4].mainTrend = 8; }, 11, 8},
+        RangeCase{"MainTrendAboveEveryHigh", [](TrendTable& t) { t.rows[0].mainTrend = 12; }, 12, 9}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct DateCase {
     int barsShown;
     std::vector<int> labelledRows;

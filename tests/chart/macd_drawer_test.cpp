@@ -14,11 +14,12 @@ namespace {
 
 using namespace zorvik::test;
 
-/// A table whose row r has the trend difference differences[r] (main trend 10).
+/// A table whose row r has the trend difference differences[r] (main trend 10)
+/// over a flat bar at 10.
 TrendTable differenceTable(const std::vector<double>& differences) {
     TrendTable table;
     for (double d : differences) {
-        TrendRow row;
+        TrendRow row = candleRow(10, 10, 10, 10);
         row.mainTrend = 10;
         row.secondaryTrend = 10 + d;
         table.rows.push_back(row);
@@ -58,6 +59,35 @@ TEST(MacdDrawer, NegativeDifferencesHangFromTheZeroLevelAboveThePlot) {
     EXPECT_EQ(stringsOf(textsAtX(surface, plotWidth)), labels) << "repeated at the readout column";
 }
 
+struct MacdLabelCase {
+    const char* name;
+    std::vector<double> differences;
+    std::vector<std::string> labels;
+};
+
+void PrintTo(const MacdLabelCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MacdLabels : public testing::TestWithParam<MacdLabelCase> {};
+
+TEST_P(MacdLabels, RoundToTwoDecimalsHalfToEven) {
+    ChartResults results;
+    RecordingSurface surface = drawMacd(differenceTable(GetParam().differences), results);
+    EXPECT_EQ(stringsOf(textsAtX(surface, -800)), GetParam().labels);
+    EXPECT_EQ(stringsOf(textsAtX(surface, plotWidth)), GetParam().labels);
+}
+
+// Levels 1/32 apart: a tie at the second decimal (0.125) and values with a
+// third decimal on both sides of zero.
+INSTANTIATE_TEST_SUITE_P(
+    Levels, MacdLabels,
+    testing::Values(
+        MacdLabelCase{"FromZero", {0, 0.15625}, {" 0 ", " 0.03 ", " 0.06 ", " 0.09 ", " 0.12 ", " 0.16 "}},
+        MacdLabelCase{
+            "AroundZero", {-0.15625, 0.15625}, {"-0.16 ", "-0.09 ", "-0.03 ", " 0.03 ", " 0.09 ", " 0.16 "}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct MacdScaleCase {
     const char* name;
     std::vector<double> differences;
@@ -79,8 +109,7 @@ TEST_P(MacdScale, RunsFromTheSmallestToTheLargestDifferenceWithinNinetyNine) {
 INSTANTIATE_TEST_SUITE_P(Ranges, MacdScale,
                          testing::Values(MacdScaleCase{"AllAboveNinetyNine", {120, 150, 130}, 150, 99},
                                          MacdScaleCase{"AllBelowMinusNinetyNine", {-150, -120}, -99, -150},
-                                         MacdScaleCase{"BothSigns", {-2, 3}, 3, -2},
-                                         MacdScaleCase{"NoRows", {}, -99, 99}),
+                                         MacdScaleCase{"BothSigns", {-2, 3}, 3, -2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MacdDrawer, ZeroDifferencesAndEmptyRowsAreRedBarsOfNoHeight) {

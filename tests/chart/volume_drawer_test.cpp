@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "chart/crosshair.h"
 #include "chart/indicator_drawers.h"
 #include "chart/recording_surface.h"
 #include "chart_fixtures.h"
@@ -71,6 +74,26 @@ TEST(VolumeDrawer, BarsRiseFromTheAxisRedUnlessTheCloseFellAndEmptyRowsAreFlat) 
         EXPECT_EQ(bars[r].points[0], (Point{r * 100.0 + 50, 0}));
         EXPECT_EQ(bars[r].points[1], (Point{r * 100.0 + 120, heights[r]}));
     }
+}
+
+TEST(VolumeDrawer, VolumesOfBillionsPrintAsPlainDigits) {
+    ChartResults results;
+    RecordingSurface surface = drawVolume(
+        TrendTable{{volumeRow(1, 2, 7.5e8), volumeRow(1, 2, 1.5e9), volumeRow(2, 1, 1.2e9)}}, results);
+
+    const std::vector<std::string> labels{" 0 ", " 50000 ", " 100000 ", " 150000 "};
+    EXPECT_EQ(stringsOf(textsAtX(surface, -800)), labels);
+    EXPECT_EQ(stringsOf(textsAtX(surface, plotWidth)), labels);
+
+    const std::array<PanelOuterSize, 3> sizes{
+        {{panelWidth, panelHeight}, {panelWidth, panelHeight}, {panelWidth, panelHeight}}};
+    const std::pair<double, std::string> readouts[] = {
+        {plotHeight, "1500000000"}, {plotHeight / 2, "750000000"}, {1333, "999750000"}, {1, "750000"}};
+    for (const auto& [y, text] : readouts) {
+        crosshairMouseMove(results, 2, 3000, y, sizes);
+        EXPECT_EQ(results.overlays[2].box.text, text) << "at height " << y;
+    }
+    for (const std::string& text : surface.texts()) EXPECT_EQ(text.find('e'), std::string::npos) << text;
 }
 
 TEST(VolumeDrawer, StoresAnEmptyBottomInThePanelScale) {

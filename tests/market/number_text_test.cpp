@@ -41,6 +41,43 @@ TEST(NumberText, SurfaceNumberKeepsThePlaceOfTheSign) {
     EXPECT_EQ(surfaceNumber(12.75), " 12.75 ");
 }
 
+// Volumes reach 10^10 and prices carry up to six decimals: every text is plain
+// decimal, never with an exponent, whatever the magnitude.
+TEST(NumberText, EveryTextIsPlainDecimalAtEveryMagnitude) {
+    struct Case {
+        double value;
+        const char* shortest;
+        const char* surface;
+        const char* fixed2;
+        const char* percent;
+    };
+    const Case cases[] = {
+        {0.000001, "0.000001", " 0.000001 ", "0.00", "0.0%"},
+        {-0.000015, "-0.000015", "-0.000015 ", "0.00", "0.0%"},
+        {0.0001, "0.0001", " 0.0001 ", "0.00", "0.0%"},
+        {0.125, "0.125", " 0.125 ", "0.12", "12.5%"},
+        {-0.375, "-0.375", "-0.375 ", "-0.38", "-37.5%"},
+        {3300.271, "3300.271", " 3300.271 ", "3300.27", "330027.1%"},
+        {100000, "100000", " 100000 ", "100000.00", "10000000.0%"},
+        {-2500000, "-2500000", "-2500000 ", "-2500000.00", "-250000000.0%"},
+        {3000000, "3000000", " 3000000 ", "3000000.00", "300000000.0%"},
+        {5e8, "500000000", " 500000000 ", "500000000.00", "50000000000.0%"},
+        {125894859.123, "125894859.123", " 125894859.123 ", "125894859.12", "12589485912.3%"},
+        {1.5e9, "1500000000", " 1500000000 ", "1500000000.00", "150000000000.0%"},
+        {-1.5e9, "-1500000000", "-1500000000 ", "-1500000000.00", "-150000000000.0%"},
+        {9876543210.5, "9876543210.5", " 9876543210.5 ", "9876543210.50", "987654321050.0%"},
+        {1e12, "1000000000000", " 1000000000000 ", "1000000000000.00", "100000000000000.0%"},
+        {-7e11, "-700000000000", "-700000000000 ", "-700000000000.00", "-70000000000000.0%"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shortest);
+        EXPECT_EQ(shortestText(c.value), c.shortest);
+        EXPECT_EQ(surfaceNumber(c.value), c.surface);
+        EXPECT_EQ(fixedText(c.value, 2), c.fixed2);
+        EXPECT_EQ(percentText(c.value), c.percent);
+    }
+}
+
 TEST(NumberText, FixedAndPercentTexts) {
     EXPECT_EQ(fixedText(1713.18, 3), "1713.180");
     EXPECT_EQ(fixedText(2.5, 0), "2");
