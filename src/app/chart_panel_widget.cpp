@@ -111,6 +111,20 @@ void ChartPanelWidget::paintOverlay(QPainter& painter, const QRect& part) const 
     }
 }
 
+bool ChartPanelWidget::event(QEvent* event) {
+    // Alt or Meta alone would put the menu bar into keyboard navigation,
+    // which then takes the keys typed for the wizard; on a chart panel a
+    // modifier alone does nothing.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Alt || key == Qt::Key_Meta) {
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
 void ChartPanelWidget::mouseMoveEvent(QMouseEvent* event) {
     Point p = m_surface.fromPixels(event->position());
     emit mouseMovedTo(m_index, p.x, p.y);
