@@ -39,8 +39,9 @@ QRectF boxArea(const QtSurface& surface, const ReadoutBox& box) {
 ChartPanelWidget::ChartPanelWidget(int index, const PanelOverlay& overlay, QWidget* parent)
     : QWidget(parent),
       m_index(index),
-      m_overlay(overlay),
-      m_surface(QSize(1, 1), logicalDpiX(), devicePixelRatioF()) {
+      m_sessionOverlay(overlay),
+      m_surface(QSize(1, 1), logicalDpiX(), devicePixelRatioF()),
+      m_overlay(overlay) {
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -63,18 +64,31 @@ QRect ChartPanelWidget::coverOf(const QRectF& area) const {
     return area.normalized().adjusted(-2, -2, 2, 2).intersected(bounds).toAlignedRect();
 }
 
-QRegion ChartPanelWidget::overlayRegion() const {
+PanelOverlay ChartPanelWidget::placedOverlay() const {
+    PanelOverlay placed = m_sessionOverlay;
+    const double perTwip = m_surface.pixelsPerTwip();
+    for (HairLine* hair : {&placed.vertical, &placed.horizontal}) {
+        if (hair->space != HairSpace::Design) continue;
+        hair->from = m_surface.fromPixels(QPointF(hair->from.x, hair->from.y) * perTwip);
+        hair->to = m_surface.fromPixels(QPointF(hair->to.x, hair->to.y) * perTwip);
+        hair->space = HairSpace::Panel;
+    }
+    return placed;
+}
+
+QRegion ChartPanelWidget::overlayRegion(const PanelOverlay& overlay) const {
     QRegion region;
-    for (const HairLine* hair : {&m_overlay.vertical, &m_overlay.horizontal})
+    for (const HairLine* hair : {&overlay.vertical, &overlay.horizontal})
         if (hair->visible) region += coverOf(QRectF(m_surface.toPixels(hair->from), m_surface.toPixels(hair->to)));
-    if (m_overlay.box.visible) region += coverOf(boxArea(m_surface, m_overlay.box));
+    if (overlay.box.visible) region += coverOf(boxArea(m_surface, overlay.box));
     return region;
 }
 
-void ChartPanelWidget::updateOverlay() { update(m_paintedOverlay + overlayRegion()); }
+void ChartPanelWidget::updateOverlay() { update(m_paintedOverlay + overlayRegion(placedOverlay())); }
 
 void ChartPanelWidget::paintEvent(QPaintEvent* event) {
-    m_paintedOverlay = overlayRegion();
+    m_overlay = placedOverlay();
+    m_paintedOverlay = overlayRegion(m_overlay);
     const QPixmap& picture = m_surface.pixmap();
     const double ratio = picture.devicePixelRatio();
     QPainter painter(this);
@@ -110,6 +124,20 @@ void ChartPanelWidget::paintOverlay(QPainter& painter, const QRect& part) const 
         painter.drawText(area.adjusted(padding, 0, -padding, 0), Qt::AlignLeft | Qt::AlignVCenter,
                          QString::fromStdString(box.text));
     }
+}
+
+bool ChartPanelWidget::event(QEvent* event) {
+    // Alt or Meta alone would put the menu bar into keyboard navigation,
+    // which then takes the keys typed for the wizard; on a chart panel a
+    // modifier alone does nothing.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Alt || key == Qt::Key_Meta) {
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::event(event);
 }
 
 void ChartPanelWidget::mouseMoveEvent(QMouseEvent* event) {

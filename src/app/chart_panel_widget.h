@@ -40,22 +40,28 @@ signals:
     void characterTyped(int panel, const QString& text);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    /// The logical pixels the visible hairs and value box cover, with a
-    /// margin for the pen and rounding, within the panel.
-    QRegion overlayRegion() const;
+    /// The session's overlay with both hairs in the surface's current user
+    /// coordinates: a hair still at its design place keeps that place on screen
+    /// whatever coordinates the last draw set.
+    PanelOverlay placedOverlay() const;
+    /// The logical pixels the visible hairs and value box of `overlay` cover,
+    /// with a margin for the pen and rounding, within the panel.
+    QRegion overlayRegion(const PanelOverlay& overlay) const;
     QRect coverOf(const QRectF& area) const;
     /// Paints the hairs and value box that reach into `part` (logical pixels).
     void paintOverlay(QPainter& painter, const QRect& part) const;
 
     int m_index;
-    const PanelOverlay& m_overlay;
+    const PanelOverlay& m_sessionOverlay;  ///< as the crosshair and the drawers leave it
     QtSurface m_surface;
-    QRegion m_paintedOverlay;  ///< overlayRegion() at the last paint
+    PanelOverlay m_overlay;    ///< placedOverlay() at the last paint: what paintOverlay paints
+    QRegion m_paintedOverlay;  ///< overlayRegion(m_overlay) at the last paint
 };
 
 }  // namespace zorvik

@@ -136,7 +136,8 @@ void FrmPic::resizeEvent(QResizeEvent* event) {
 void FrmPic::showCurrent() {
     if (m_picCurrent < 0 || m_picCurrent >= static_cast<int>(m_picFiles.size())) return;
     const std::string& name = m_picFiles[m_picCurrent];
-    // Snapshots are BMP bytes under a ".png" name: the content decides.
+    // Snapshots saved by earlier versions hold BMP bytes under their ".png"
+    // name, so the content decides the format, not the name.
     QImageReader reader(toQString(m_picDir / std::filesystem::path(name)));
     reader.setDecideFormatFromContent(true);
     const QImage image = reader.read();

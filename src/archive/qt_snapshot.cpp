@@ -45,10 +45,10 @@ QImage composeSnapshot(const std::array<const QPixmap*, 3>& panels, double logic
     return canvas;
 }
 
-QByteArray encodeBmp(const QImage& image) {
+QByteArray encodePng(const QImage& image) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "BMP")) return {};
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) return {};
     return bytes;
 }
 
@@ -59,9 +59,11 @@ SnapshotOutcome SAPC(const std::array<const QPixmap*, 3>& panels, double logical
     const std::string name = snapshotFileName(security, periodLabel, bars);
     const QImage canvas = composeSnapshot(panels, logicalDpi);
     if (canvas.isNull()) return {std::nullopt, "the chart panels hold no picture"};
-    const QByteArray bmp = encodeBmp(canvas);
-    if (bmp.isEmpty()) return {std::nullopt, "the picture could not be encoded as BMP"};
-    if (auto failure = saveSnapshotBytes(picDir, name, std::string_view(bmp.constData(), bmp.size())))
+    // PNG, as the name says: BMP bytes under that name fail in tools that
+    // trust the extension.
+    const QByteArray png = encodePng(canvas);
+    if (png.isEmpty()) return {std::nullopt, "the picture could not be encoded as PNG"};
+    if (auto failure = saveSnapshotBytes(picDir, name, std::string_view(png.constData(), png.size())))
         return {std::nullopt, *failure};
     return {picDir / std::filesystem::path(name), {}};
 }

@@ -30,8 +30,9 @@ inline constexpr double kSnapshotStripTwips = 100;
 /// as height 0; without panel 0 the result is a null image.
 QImage composeSnapshot(const std::array<const QPixmap*, 3>& panels, double logicalDpi);
 
-/// The image as Windows bitmap (BMP) bytes; empty when it cannot be encoded.
-QByteArray encodeBmp(const QImage& image);
+/// The image as PNG bytes (Qt's PNG writer, default compression); empty when
+/// it cannot be encoded.
+QByteArray encodePng(const QImage& image);
 
 /// Result of SAPC: the file written, or why nothing was written.
 struct SnapshotOutcome {
@@ -42,7 +43,7 @@ struct SnapshotOutcome {
 };
 
 /// Saves a snapshot of the three panels: composes them (composeSnapshot),
-/// encodes BMP bytes, and writes them as picFolder(dataDir) / the
+/// encodes PNG bytes, and writes them as picFolder(dataDir) / the
 /// snapshotFileName of the security, period label and newest bar, creating
 /// the folder when missing. The file is written to a temporary file and
 /// renamed into place, so a snapshot of the same name (same security, period

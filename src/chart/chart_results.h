@@ -31,12 +31,25 @@ struct EvaluationRow {
 };
 using EvaluationTable = std::array<EvaluationRow, 10>;
 
-/// A crosshair hair, in the panel's coordinate system.
+/// The coordinate system a hair's points are given in.
+enum class HairSpace {
+    /// Twips from the panel's top-left corner, y downwards, where the window's
+    /// design places the hairs; a hair so placed stays put whatever user
+    /// coordinates a drawer sets.
+    Design,
+    /// The panel's current user coordinates, those mouse moves arrive in: after
+    /// a draw, the panel coordinate system (origin at the plot area's lower-left
+    /// corner, y upwards, twips).
+    Panel,
+};
+
+/// A crosshair hair from `from` to `to`, in the coordinate system `space`.
 struct HairLine {
     bool visible = false;
     Point from;
     Point to;
     Rgb color{255, 255, 255};
+    HairSpace space = HairSpace::Panel;
 };
 
 /// The crosshair's value box, in the panel's coordinate system (top edge at top).
@@ -51,10 +64,13 @@ struct ReadoutBox {
     std::string text;
 };
 
-/// The overlay controls of one chart panel; never part of its picture.
+/// The overlay controls of one chart panel; never part of its picture. The
+/// hairs start where the window's design places them and stay there, whatever
+/// coordinates the drawers set, until the first mouse move places them in the
+/// panel coordinate system.
 struct PanelOverlay {
-    HairLine vertical{true, {4200, 0}, {4200, 3000}, {255, 255, 255}};
-    HairLine horizontal{false, {0, 1080}, {8640, 1080}, {255, 255, 255}};
+    HairLine vertical{true, {4200, 0}, {4200, 3000}, {255, 255, 255}, HairSpace::Design};
+    HairLine horizontal{false, {0, 1080}, {8640, 1080}, {255, 255, 255}, HairSpace::Design};
     ReadoutBox box;
 };
 

@@ -3,57 +3,153 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
+#include "analysis/mstb.h"
 #include "app/chart_panel_widget.h"
 #include "chart/crosshair.h"
 #include "chart/kline_drawer.h"
-#include "analysis/mstb.h"
 #include "market/day_bars.h"
 #include "support/fixture_file.h"
 
 using namespace zorvik;
 
-// A mouse move repaints only the strips the hairs and value box covered and
-// now cover; what the screen then shows must equal a full fresh render.
-class ChartPanelWidgetTest : public QObject {
-    Q_OBJECT
+namespace {
 
-private slots:
-    void overlayRepaintLeavesNoStaleHairs() {
-        constexpr int kWidth = 700;
-        constexpr int kHeight = 200;
-        ChartResults results;
+const QColor kDesignHair(255, 255, 255);  // the hair as the window's design lays it out
+const QColor kMovedHair(192, 192, 192);   // the hair once the mouse has moved
+
+// Twips to logical pixels at the offscreen 96 dpi.
+int px(double twips) { return static_cast<int>(std::lround(twips * 96 / 1440.0)); }
+
+QImage rgb(const QImage& image) { return image.convertToFormat(QImage::Format_RGB32); }
+
+// Three chart panels of kWidth x kHeight logical pixels stacked in one window,
+// over one ChartResults, as the main window holds them.
+struct ThreePanels {
+    static constexpr int kWidth = 700;
+    static constexpr int kHeight = 300;
+
+    ChartResults results;
+    QWidget window;
+    std::array<ChartPanelWidget*, 3> panels{};
+
+    ThreePanels() {
         results.panelTrend = PanelTrend{};
         results.evaluation = EvaluationTable{};
-        QWidget window;
         window.resize(kWidth, 3 * kHeight);
-        std::array<ChartPanelWidget*, 3> panels{};
-        const TrendTable trend = MSTB(parseDayBars(fixtureBytes("tencent_day_sh000001.txt")), 144);
         for (int i = 0; i < 3; ++i) {
             panels[i] = new ChartPanelWidget(i, results.overlays[i], &window);
             panels[i]->place(QRect(0, i * kHeight, kWidth, kHeight));
+        }
+    }
+
+    // A day-bar price panel in each: the drawer sets the panel coordinate system.
+    void draw() {
+        const TrendTable trend = MSTB(parseDayBars(fixtureBytes("tencent_day_sh000001.txt")), 144);
+        for (int i = 0; i < 3; ++i) {
             PanelSettings settings;
             settings.panelIndex = i;
             DRAW_KXT(panels[i]->surface(), trend, settings, ChartLayout{}, [](const DateTime&) { return "d"; },
                      results);
         }
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
 
+    // The mouse at a logical pixel of one panel, as FrmMain passes it on.
+    void moveMouse(int panel, QPoint mouse) {
         std::array<PanelOuterSize, 3> sizes;
         for (int i = 0; i < 3; ++i) sizes[i] = {panels[i]->widthTwips(), panels[i]->heightTwips()};
-        // Moves over every panel, far jumps and a move left of the panels (x < 0).
-        const QPoint moves[] = {{10, 10}, {690, 190}, {350, 100}, {-20, 50}, {5, 195}, {600, 3}};
-        for (int step = 0; step < 12; ++step) {
-            const int panel = step % 3;
-            const QPoint mouse = moves[step % std::size(moves)];
-            const Point p = panels[panel]->surface().fromPixels(mouse);
-            crosshairMouseMove(results, panel, p.x, p.y, sizes);
-            for (ChartPanelWidget* w : panels) w->updateOverlay();
-            QCoreApplication::sendPostedEvents(&window, QEvent::UpdateRequest);
+        const Point p = panels[panel]->surface().fromPixels(mouse);
+        crosshairMouseMove(results, panel, p.x, p.y, sizes);
+        for (ChartPanelWidget* w : panels) w->updateOverlay();
+    }
+};
 
-            const QImage shown = window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-            const QImage fresh = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+// The rows a vertical hair covers, first and last, in logical pixels.
+struct HairRows {
+    int from;
+    int to;
+};
+
+// Checks one pixel column of a panel as shown: `hair` over `rows`, the
+// panel's own picture everywhere else, except the row next to each end of the
+// hair, where a line's end pixel may fall. Without rows: no hair at all.
+void checkColumn(ChartPanelWidget* panel, int x, std::optional<HairRows> rows, const QColor& hair = {}) {
+    const QImage shown = rgb(panel->grab().toImage());
+    const QImage picture = rgb(panel->surface().pixmap().toImage());
+    for (int y = 0; y < shown.height(); ++y) {
+        const QString where = QStringLiteral("panel %1 at (%2, %3)").arg(panel->index()).arg(x).arg(y);
+        if (rows && y >= rows->from && y <= rows->to) {
+            QVERIFY2(shown.pixelColor(x, y) == hair, qPrintable(where + QStringLiteral(": no hair")));
+        } else if (!rows || y < rows->from - 1 || y > rows->to + 1) {
+            QVERIFY2(shown.pixelColor(x, y) == picture.pixelColor(x, y),
+                     qPrintable(where + QStringLiteral(": a hair where none belongs")));
+        }
+    }
+}
+
+}  // namespace
+
+class ChartPanelWidgetTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Before the first mouse move the vertical hair stands where the window's
+    // design puts it: 4200 twips from the left edge, from the top edge down
+    // 3000 twips, whether or not a drawer has set the panel coordinates.
+    void startUpHairStandsAtItsDesignPlace_data() {
+        QTest::addColumn<bool>("drawn");
+        QTest::newRow("before the first draw") << false;
+        QTest::newRow("after the first draw") << true;
+    }
+
+    void startUpHairStandsAtItsDesignPlace() {
+        QFETCH(bool, drawn);
+        ThreePanels three;
+        if (drawn) three.draw();
+        for (ChartPanelWidget* panel : three.panels) {
+            checkColumn(panel, px(4200), HairRows{0, px(3000) - 1}, kDesignHair);
+            // Read in panel coordinates it would stand a left margin further
+            // right and rise from the bottom axis.
+            checkColumn(panel, px(4200 + 800), std::nullopt);
+        }
+    }
+
+    // From the first mouse move on, the hair stands at the mouse in every
+    // panel and runs from the bottom axis up through the top edge.
+    void firstMouseMovePlacesTheHairInPanelCoordinates() {
+        ThreePanels three;
+        three.draw();
+        const QPoint mouse(400, 150);
+        three.moveMouse(1, mouse);
+        const int bottomAxis = ThreePanels::kHeight - px(300);
+        for (ChartPanelWidget* panel : three.panels) {
+            checkColumn(panel, mouse.x(), HairRows{0, bottomAxis - 1}, kMovedHair);
+            if (panel->index() == 1) {
+                // The horizontal hair runs through the mouse, across the design place.
+                QCOMPARE(rgb(panel->grab().toImage()).pixelColor(px(4200), mouse.y()), kMovedHair);
+            } else {
+                checkColumn(panel, px(4200), std::nullopt);  // nothing stays at the design place
+            }
+        }
+    }
+
+    // A mouse move repaints only the strips the hairs and value box covered and
+    // now cover; what the screen then shows must equal a full fresh render.
+    void overlayRepaintLeavesNoStaleHairs() {
+        ThreePanels three;
+        three.draw();
+        three.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&three.window));
+
+        // Moves over every panel, far jumps and a move left of the panels (x < 0).
+        const QPoint moves[] = {{10, 10}, {690, 290}, {350, 100}, {-20, 50}, {5, 295}, {600, 3}};
+        for (int step = 0; step < 12; ++step) {
+            three.moveMouse(step % 3, moves[step % std::size(moves)]);
+            QCoreApplication::sendPostedEvents(&three.window, QEvent::UpdateRequest);
+
+            const QImage shown = rgb(three.window.screen()->grabWindow(three.window.winId()).toImage());
+            const QImage fresh = rgb(three.window.grab().toImage());
             QCOMPARE(shown, fresh);
         }
     }

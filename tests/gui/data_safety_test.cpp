@@ -195,7 +195,7 @@ private slots:
                 }
                 case RewrittenFile::Snapshot: {
                     QImage read;
-                    QVERIFY(read.load(QString::fromStdString(versions.path().string()), "BMP"));
+                    QVERIFY(read.load(QString::fromStdString(versions.path().string()), "PNG"));
                     QCOMPARE(read.width(), version == 0 ? 1000 : 900);
                     // The image manager lists the snapshot and nothing the writer left behind.
                     QCOMPARE(listSnapshots(folder),

@@ -195,16 +195,15 @@ private slots:
         QCOMPARE(m_prompter.messages.value(0), QStringLiteral("没有保存图形!"));
         QVERIFY(!m_window->findChild<FrmPic*>());
 
-        // F1: the three panels as BMP content, named after the newest day bar.
+        // F1: the three panels as PNG content, named after the newest day bar.
         QTest::keyClick(m_window.get(), Qt::Key_F1);
         QCOMPARE(m_prompter.messages.value(1), QStringLiteral("图形已经保存，可在图形管理中查看！"));
         const QString name = QStringLiteral("上证指数_000001_日线_%1_.png")
                                  .arg(QString::fromStdString(DateKey(*m_window->session().bars.rows.back().date)));
         QFile file(m_dataDir->filePath(QStringLiteral("pic/") + name));
         QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(name));
-        QVERIFY(file.peek(2) == "BM");
-        QImageReader reader(&file);
-        reader.setDecideFormatFromContent(true);
+        QVERIFY(file.peek(8) == QByteArray("\x89PNG\r\n\x1a\n", 8));
+        QImageReader reader(&file, "PNG");
         const QSize picture = reader.size();
         const double perTwip = m_window->logicalDpiX() / 1440.0;
         QCOMPARE(picture.width(), m_window->panel(0)->width());

@@ -1,16 +1,27 @@
 #include <QDir>
 #include <QImage>
+#include <QRegion>
 #include <QtTest>
 
+#include <array>
 #include <cmath>
+#include <functional>
 
 #include "app/qt_surface.h"
 #include "chart/indicator_drawers.h"
 #include "chart/kline_drawer.h"
+#include "chart/recording_surface.h"
 
 using namespace zorvik;
 
+// The shapes of a panel (frame, grid, candles, trends, bars, markers) are
+// compared pixel for pixel with a committed picture. The texts are masked:
+// their glyphs follow the installed fonts, and what they say and where they
+// stand is checked by the draw-call tests on a RecordingSurface.
+
 namespace {
+
+constexpr double kDpi = 96;
 
 // A fixed trend table: a gentle wave with trends and a run of markers.
 TrendTable fixedTable() {
@@ -33,60 +44,114 @@ TrendTable fixedTable() {
     return table;
 }
 
-// Share of pixels whose colour differs by more than a small amount in any
-// channel: font hinting may move a few text pixels, nothing else may change.
-double differingShare(const QImage& a, const QImage& b) {
-    if (a.size() != b.size()) return 1.0;
-    long differing = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
-            if (std::abs(p.red() - q.red()) > 48 || std::abs(p.green() - q.green()) > 48 ||
-                std::abs(p.blue() - q.blue()) > 48)
-                ++differing;
-        }
-    return double(differing) / (a.width() * a.height());
+using Drawer = std::function<void(Surface&)>;
+
+// Where the drawer's texts may put ink, in logical pixels: from each text's
+// top-left corner, as wide as its characters at one em each (0.65 em for
+// ASCII, wider than the digits and letters of any face) and 1.4 em high, with
+// two pixels around for anti-aliasing. Not the installed font's measure, so a
+// picture made under another font is masked as well.
+QRegion textMask(const Drawer& draw, QSize size) {
+    const double perTwip = kDpi / 1440.0;
+    RecordingSurface recording(size.width() / perTwip, size.height() / perTwip);
+    draw(recording);
+
+    QRegion mask;
+    // The surface's initial coordinates: twips from the top-left corner, y down.
+    std::array<double, 4> scale{0, 0, size.width() / perTwip, size.height() / perTwip};
+    for (const DrawCall& call : recording.calls()) {
+        if (call.kind == DrawKind::UserScale) scale = call.scale;
+        if (call.kind != DrawKind::Text) continue;
+        const auto [left, top, right, bottom] = scale;
+        const double x = (call.points[0].x - left) / (right - left) * size.width();
+        const double y = (call.points[0].y - top) / (bottom - top) * size.height();
+        const double em = std::lround(call.size * kDpi / 72.0);
+        double width = 0;
+        for (QChar c : QString::fromStdString(call.text)) width += (c.unicode() < 128 ? 0.65 : 1.0) * em;
+        mask += QRectF(x - 2, y - 2, width + 4, 1.4 * em + 4).toAlignedRect();
+    }
+    return mask;
 }
+
+QString outputPath(const QString& name) { return QDir::tempPath() + QStringLiteral("/actual-") + name; }
 
 }  // namespace
 
 class PanelGoldenTest : public QObject {
     Q_OBJECT
 
-    // Compares with the committed picture; ZORVIK_UPDATE_GOLDEN=1 rewrites it.
-    void compareWithGolden(const QImage& image, const QString& name) {
+    // Draws into a back buffer of `size` and compares it with the committed
+    // picture outside the text mask, exactly. ZORVIK_UPDATE_GOLDEN=1 rewrites
+    // the picture instead and fails, so an update never counts as a pass.
+    void compareWithGolden(const Drawer& draw, QSize size, const QString& name) {
+        QtSurface surface(size, kDpi, 1);
+        draw(surface);
+        const QImage image = surface.pixmap().toImage().convertToFormat(QImage::Format_RGB32);
         const QString path = QStringLiteral(ZORVIK_SOURCE_DIR "/tests/gui/golden/") + name;
-        if (qEnvironmentVariableIsSet("ZORVIK_UPDATE_GOLDEN")) QVERIFY(image.save(path));
-        const QImage golden(path);
+        if (qEnvironmentVariableIsSet("ZORVIK_UPDATE_GOLDEN")) {
+            QVERIFY(image.save(path));
+            QFAIL(qPrintable(
+                QStringLiteral("rewrote %1; look at it, then run again without ZORVIK_UPDATE_GOLDEN")
+                    .arg(path)));
+        }
+        const QImage golden = QImage(path).convertToFormat(QImage::Format_RGB32);
         QVERIFY2(!golden.isNull(), qPrintable(path));
-        const double share = differingShare(image.convertToFormat(QImage::Format_RGB32),
-                                            golden.convertToFormat(QImage::Format_RGB32));
-        if (share > 0.01) image.save(QDir::tempPath() + QStringLiteral("/actual-") + name);
-        QVERIFY2(share <= 0.01, qPrintable(QStringLiteral("%1 differs in %2% of its pixels; see %3")
-                                               .arg(name)
-                                               .arg(share * 100)
-                                               .arg(QDir::tempPath() + QStringLiteral("/actual-") + name)));
+        QCOMPARE(golden.size(), image.size());
+
+        const QRegion mask = textMask(draw, size);
+        long masked = 0;
+        long differing = 0;
+        QPoint first;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                if (mask.contains(QPoint(x, y))) {
+                    ++masked;
+                } else if (image.pixel(x, y) != golden.pixel(x, y)) {
+                    if (differing++ == 0) first = QPoint(x, y);
+                }
+            }
+        // The mask leaves most of the picture to compare.
+        QVERIFY2(masked < image.width() * image.height() / 4, qPrintable(QString::number(masked)));
+        if (differing > 0) image.save(outputPath(name));
+        QVERIFY2(differing == 0,
+                 qPrintable(QStringLiteral("%1: %2 pixels outside the texts differ, the first at "
+                                           "(%3, %4); see %5")
+                                .arg(name)
+                                .arg(differing)
+                                .arg(first.x())
+                                .arg(first.y())
+                                .arg(outputPath(name))));
     }
 
 private slots:
     void pricePanelMatchesItsGoldenPicture() {
-        QtSurface surface(QSize(640, 220), 96, 1);
-        ChartResults results;
-        PanelSettings settings;
-        settings.periodLabel = "日线";
-        DRAW_KXT(surface, fixedTable(), settings, ChartLayout{}, [](const DateTime& d) {
-            return std::to_string(d.year) + "/" + std::to_string(d.month) + "/" + std::to_string(d.day);
-        }, results);
-        compareWithGolden(surface.pixmap().toImage(), QStringLiteral("price_panel.png"));
+        const TrendTable table = fixedTable();
+        compareWithGolden(
+            [&table](Surface& surface) {
+                ChartResults results;
+                PanelSettings settings;
+                settings.periodLabel = "日线";
+                DRAW_KXT(
+                    surface, table, settings, ChartLayout{},
+                    [](const DateTime& d) {
+                        return std::to_string(d.year) + "/" + std::to_string(d.month) + "/" +
+                               std::to_string(d.day);
+                    },
+                    results);
+            },
+            QSize(640, 220), QStringLiteral("price_panel.png"));
     }
 
     void volumePanelMatchesItsGoldenPicture() {
-        QtSurface surface(QSize(640, 160), 96, 1);
-        ChartResults results;
-        PanelSettings settings;
-        settings.panelIndex = 2;
-        DRAW_VOL(surface, fixedTable(), settings, ChartLayout{}, results);
-        compareWithGolden(surface.pixmap().toImage(), QStringLiteral("volume_panel.png"));
+        const TrendTable table = fixedTable();
+        compareWithGolden(
+            [&table](Surface& surface) {
+                ChartResults results;
+                PanelSettings settings;
+                settings.panelIndex = 2;
+                DRAW_VOL(surface, table, settings, ChartLayout{}, results);
+            },
+            QSize(640, 160), QStringLiteral("volume_panel.png"));
     }
 };
 

@@ -25,13 +25,14 @@ const QColor kShenzhenColor(30, 30, 200);
 
 fs::path toPath(const QString& text) { return fs::path(text.toStdU16String()); }
 
-QByteArray bmpOf(const QColor& color) {
+// A 40 x 20 picture of one colour, encoded as `format` ("PNG" or "BMP").
+QByteArray encoded(const QColor& color, const char* format) {
     QImage image(40, 20, QImage::Format_RGB32);
     image.fill(color);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
+    image.save(&buffer, format);
     return bytes;
 }
 
@@ -41,8 +42,9 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     file.write(bytes);
 }
 
-/// A pic folder with the two snapshots (BMP content under ".png") and two
-/// files the manager must not list.
+/// A pic folder with two snapshots, one PNG as saved now and one BMP under its
+/// ".png" name as earlier versions saved it, and two files the manager must
+/// not list.
 struct PicFolder {
     QTemporaryDir dir;
     QString path() const { return dir.path() + QStringLiteral("/pic"); }
@@ -51,10 +53,10 @@ struct PicFolder {
 
     PicFolder() {
         QDir(dir.path()).mkdir(QStringLiteral("pic"));
-        writeFile(file(kShanghai), bmpOf(kShanghaiColor));
-        writeFile(file(kShenzhen), bmpOf(kShenzhenColor));
-        writeFile(file(QStringLiteral("a.png")), bmpOf(Qt::green));
-        writeFile(file(QStringLiteral("x.bmp")), bmpOf(Qt::green));
+        writeFile(file(kShanghai), encoded(kShanghaiColor, "PNG"));
+        writeFile(file(kShenzhen), encoded(kShenzhenColor, "BMP"));
+        writeFile(file(QStringLiteral("a.png")), encoded(Qt::green, "PNG"));
+        writeFile(file(QStringLiteral("x.bmp")), encoded(Qt::green, "BMP"));
     }
 };
 
@@ -171,6 +173,27 @@ private slots:
         QCOMPARE(shownPicture(*slot).pixelColor(5, 5), expected);
     }
 
+    // The content decides how a snapshot is decoded, not its ".png" name.
+    void showsASnapshotWhateverItsContent_data() {
+        QTest::addColumn<QByteArray>("format");
+        QTest::newRow("PNG, as saved now") << QByteArray("PNG");
+        QTest::newRow("BMP, as earlier versions saved") << QByteArray("BMP");
+    }
+
+    void showsASnapshotWhateverItsContent() {
+        QFETCH(QByteArray, format);
+        QTemporaryDir dir;
+        QDir(dir.path()).mkdir(QStringLiteral("pic"));
+        writeFile(dir.path() + QStringLiteral("/pic/") + kShanghai,
+                  encoded(kShanghaiColor, format.constData()));
+        RecordingPrompter prompter;
+        QPointer<FrmPic> slot = openManager(toPath(dir.path() + QStringLiteral("/pic")), prompter);
+        QVERIFY(slot);
+        QCOMPARE(listedFiles(*slot), QStringList{kShanghai});
+        QCOMPARE(slot->munPIC->text(), kShown.at(kShanghai).second);
+        QCOMPARE(shownPicture(*slot).pixelColor(5, 5), kShanghaiColor);
+    }
+
     void deleteAsksAndRemovesOnlyOnYes() {
         PicFolder folder;
         RecordingPrompter prompter;
@@ -246,7 +269,7 @@ private slots:
     void folderWithoutListedFilesOpensEmpty() {
         QTemporaryDir dir;
         QDir(dir.path()).mkdir(QStringLiteral("pic"));
-        writeFile(dir.path() + QStringLiteral("/pic/_.png"), bmpOf(Qt::red));
+        writeFile(dir.path() + QStringLiteral("/pic/_.png"), encoded(Qt::red, "PNG"));
         RecordingPrompter prompter;
         QPointer<FrmPic> slot;
         FrmPic::openOrSay(slot, nullptr, toPath(dir.path() + QStringLiteral("/pic")), prompter);

@@ -1,6 +1,5 @@
 #include <QDir>
 #include <QFile>
-#include <QImageReader>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -19,6 +18,7 @@ constexpr double kDpi = 96;
 const QColor kCanvas(40, 40, 40);
 const QString kSaved = QStringLiteral("图形已经保存，可在图形管理中查看！");
 const QString kShanghaiDay = QStringLiteral("上证指数_000001_日线_2025-3-7_.png");
+const QByteArray kPngSignature("\x89PNG\r\n\x1a\n", 8);
 
 // Twips to logical pixels at 96 dpi, rounded to the nearest pixel.
 int px(double twips) { return static_cast<int>(std::lround(twips * kDpi / 1440.0)); }
@@ -43,12 +43,6 @@ BarTable barsUntil(DateTime newest) {
 QByteArray readAll(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QImage decodeByContent(const QString& path) {
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    return reader.read();
 }
 
 }  // namespace
@@ -123,7 +117,7 @@ private slots:
         }
     }
 
-    void savesBmpContentUnderItsNameAndReplacesTheSameDay() {
+    void savesPngContentUnderItsNameAndReplacesTheSameDay() {
         QTemporaryDir dataDir;
         const CurrentSecurity security;  // 上证指数 000001
         const BarTable bars = barsUntil(DateTime{2025, 3, 7, 15, 0, 0});
@@ -137,8 +131,9 @@ private slots:
         const QString path = dataDir.path() + QStringLiteral("/pic/") + kShanghaiDay;
         QCOMPARE(toQString(*first.file), path);
         QCOMPARE(snapshotConfirmation(first), kSaved);
-        QVERIFY(readAll(path).startsWith("BM"));
-        const QImage written = decodeByContent(path);
+        QVERIFY(readAll(path).startsWith(kPngSignature));
+        // A reader that trusts the extension loads it.
+        const QImage written(path, "PNG");
         QCOMPARE(written.size(), QSize(457, 298));
         QCOMPARE(written.pixelColor(5, 5), QColor(Qt::red));
 
@@ -146,7 +141,7 @@ private slots:
             SAPC({&blue, &blue, &blue}, kDpi, security, "日线", bars, toPath(dataDir.path()));
         QVERIFY(second.saved());
         QCOMPARE(*second.file, *first.file);
-        QCOMPARE(decodeByContent(path).pixelColor(5, 5), QColor(Qt::blue));
+        QCOMPARE(QImage(path, "PNG").pixelColor(5, 5), QColor(Qt::blue));
         // One file: the first replaced, no temporary left behind.
         QCOMPARE(QDir(dataDir.path() + QStringLiteral("/pic")).entryList(QDir::Files), QStringList{kShanghaiDay});
     }

@@ -98,16 +98,16 @@ private:
 
     static std::string snapshotBytes(int version) {
         QImage image(version == 0 ? QSize(1000, 600) : QSize(900, 700), QImage::Format_RGB32);
-        // The resolution in the BMP header would otherwise follow the screen.
+        // The resolution stored in the PNG would otherwise follow the screen.
         image.setDotsPerMeterX(3780);
         image.setDotsPerMeterY(3780);
         image.fill(QColor(40, 40, 40));
         QPainter painter(&image);
         painter.fillRect(QRect(100, 100, 300 + 200 * version, 400), version == 0 ? Qt::red : Qt::green);
         painter.end();
-        const QByteArray bmp = encodeBmp(image);
-        if (bmp.isEmpty()) throw std::runtime_error("no BMP encoder");
-        return std::string(bmp.constData(), static_cast<std::size_t>(bmp.size()));
+        const QByteArray png = encodePng(image);
+        if (png.isEmpty()) throw std::runtime_error("no PNG encoder");
+        return std::string(png.constData(), static_cast<std::size_t>(png.size()));
     }
 
     RewrittenFile m_file;
