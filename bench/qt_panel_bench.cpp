@@ -14,7 +14,7 @@
 
 #include "analysis/mstb.h"
 #include "app/chart_panel_widget.h"
-#include "app/qt_surface.h"
+#include "qt/qt_surface.h"
 #include "canned_market.h"
 #include "chart/crosshair.h"
 #include "chart/kline_drawer.h"

@@ -8,7 +8,7 @@
 
 #include <array>
 
-#include "app/qt_surface.h"
+#include "qt/qt_surface.h"
 #include "canned_market.h"
 #include "qt_bench_main.h"
 #include "views/views.h"

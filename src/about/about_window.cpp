@@ -10,9 +10,13 @@
 #include <QScreen>
 #include <QStyle>
 
+#include "qt/twips_scale.h"
+
 // The icon lives in a static library's resources, which the linker keeps
 // only when something registers them.
-static void registerIconResources() { Q_INIT_RESOURCE(resources); }
+static void registerIconResources() {
+    Q_INIT_RESOURCE(resources);
+}
 
 namespace zorvik {
 namespace {
@@ -43,9 +47,11 @@ FrmAB::FrmAB(QWidget* parent, std::function<void(const QUrl&)> openAddress)
     if (!m_openAddress) m_openAddress = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("FrmAB"));
-    const double perTwip = logicalDpiX() / 1440.0;
-    auto px = [perTwip](int twips) { return static_cast<int>(twips * perTwip + 0.5); };
-    auto at = [&](QWidget* w, int x, int y, int width, int height) { w->setGeometry(px(x), px(y), px(width), px(height)); };
+    const TwipsScale scale(*this);
+    auto px = [&scale](int twips) { return scale.pixels({static_cast<double>(twips)}); };
+    auto at = [&](QWidget* w, int x, int y, int width, int height) {
+        w->setGeometry(px(x), px(y), px(width), px(height));
+    };
     setFixedSize(px(5730), px(3555));
     setWindowIcon(QIcon(QStringLiteral(":/zorvik/zorvik.svg")));
 
@@ -80,8 +86,9 @@ FrmAB::FrmAB(QWidget* parent, std::function<void(const QUrl&)> openAddress)
 
     lblDisclaimer = label(255, 2625, 3630, 825, true);
     lblDisclaimer->setWordWrap(true);
-    lblDisclaimer->setText(QStringLiteral(
-        "免责声明：软件中图形、数据、文字等内容，仅供投资者参考，并不构成投资建议。投资者据此操作，风险自担。"));
+    lblDisclaimer->setText(
+        QStringLiteral("免责声明：软件中图形、数据、文字等内容，仅供投资者参考，并不构成投资建议。投资者据此"
+                       "操作，风险自担。"));
 
     cmdOK = new QPushButton(QStringLiteral("确定"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
@@ -102,7 +109,8 @@ FrmAB::FrmAB(QWidget* parent, std::function<void(const QUrl&)> openAddress)
     lblTitle->setText(title);
 
     if (QScreen* screen = parent ? parent->screen() : nullptr)
-        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()));
+        setGeometry(
+            QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()));
 }
 
 }  // namespace zorvik

@@ -5,19 +5,21 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-
 #include <cmath>
 
 #include "chart/readout_box_span.h"
+#include "qt/base_font.h"
 
 namespace zorvik {
 namespace {
 
-QColor toQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
+QColor toQColor(Rgb c) {
+    return QColor(c.r, c.g, c.b);
+}
 
 // The value box's font: its pixel size follows the box's height in logical pixels.
 QFont boxFont(double heightPixels) {
-    QFont font = QtSurface::baseFont();
+    QFont font = baseFont();
     font.setPixelSize(std::max(1, static_cast<int>(heightPixels * 0.8)));
     return font;
 }
@@ -53,8 +55,12 @@ void ChartPanelWidget::place(const QRect& geometry) {
     update();
 }
 
-double ChartPanelWidget::widthTwips() const { return width() / m_surface.pixelsPerTwip(); }
-double ChartPanelWidget::heightTwips() const { return height() / m_surface.pixelsPerTwip(); }
+double ChartPanelWidget::widthTwips() const {
+    return width() / m_surface.pixelsPerTwip();
+}
+double ChartPanelWidget::heightTwips() const {
+    return height() / m_surface.pixelsPerTwip();
+}
 
 QRect ChartPanelWidget::coverOf(const QRectF& area) const {
     const QRectF bounds(rect());
@@ -79,12 +85,15 @@ PanelOverlay ChartPanelWidget::placedOverlay() const {
 QRegion ChartPanelWidget::overlayRegion(const PanelOverlay& overlay) const {
     QRegion region;
     for (const HairLine* hair : {&overlay.vertical, &overlay.horizontal})
-        if (hair->visible) region += coverOf(QRectF(m_surface.toPixels(hair->from), m_surface.toPixels(hair->to)));
+        if (hair->visible)
+            region += coverOf(QRectF(m_surface.toPixels(hair->from), m_surface.toPixels(hair->to)));
     if (overlay.box.visible) region += coverOf(boxArea(m_surface, overlay.box));
     return region;
 }
 
-void ChartPanelWidget::updateOverlay() { update(m_paintedOverlay + overlayRegion(placedOverlay())); }
+void ChartPanelWidget::updateOverlay() {
+    update(m_paintedOverlay + overlayRegion(placedOverlay()));
+}
 
 void ChartPanelWidget::paintEvent(QPaintEvent* event) {
     m_overlay = placedOverlay();

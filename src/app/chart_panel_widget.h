@@ -3,7 +3,7 @@
 #include <QRegion>
 #include <QWidget>
 
-#include "app/qt_surface.h"
+#include "qt/qt_surface.h"
 #include "chart/chart_results.h"
 
 namespace zorvik {

@@ -8,7 +8,7 @@
 
 #include "app/demo_market.h"
 #include "app/main_window.h"
-#include "app/qt_prompter.h"
+#include "qt/qt_prompter.h"
 #include "app/qt_termination.h"
 #include "market/curl_fetcher.h"
 #include "market/settings.h"

@@ -10,18 +10,18 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTimer>
-
 #include <cmath>
 
+#include "about/about_window.h"
 #include "app/chart_panel_widget.h"
 #include "app/watchlist_widget.h"
-#include "chart/crosshair.h"
-#include "about/about_window.h"
 #include "archive/picture_window.h"
 #include "archive/qt_snapshot.h"
 #include "archive/snapshot_folder.h"
+#include "chart/crosshair.h"
 #include "evaluation/evaluation_window.h"
 #include "lookup/wizard_window.h"
+#include "qt/twips_scale.h"
 
 namespace zorvik {
 namespace {
@@ -37,7 +37,7 @@ struct IndexItem {
     const char* symbol;
 };
 constexpr IndexItem kIndexItems[] = {
-    {"上证指数", "000001", "sh000001"}, {"深证成指", "399001", "sz399001"},
+    {"上证指数", "000001", "sh000001"},   {"深证成指", "399001", "sz399001"},
     {"创业版指数", "399006", "sz399006"}, {"沪深300", "", "sh000300"},
     {"科创50", "", "sh000688"},
 };
@@ -89,19 +89,16 @@ FrmMain::FrmMain(MainWindowDeps deps) : m_deps(std::move(deps)), m_waitingFetche
     // A logout may end the program without a close event.
     connect(qApp, &QGuiApplication::commitDataRequest, this, &FrmMain::saveWatchlist);
 #endif
-    resize(twipsToPixels(kDesignWidthTwips), twipsToPixels(kDesignHeightTwips));
+    const TwipsScale scale(*this);
+    resize(scale.pixels({kDesignWidthTwips}), scale.pixels({kDesignHeightTwips}));
     startUp();
 }
 
 FrmMain::~FrmMain() = default;
 
-FrmJp* FrmMain::wizard() const { return m_wizard; }
-
-int FrmMain::twipsToPixels(double twips) const {
-    return static_cast<int>(std::lround(twips * logicalDpiX() / 1440.0));
+FrmJp* FrmMain::wizard() const {
+    return m_wizard;
 }
-
-double FrmMain::pixelsToTwips(int pixels) const { return pixels * 1440.0 / logicalDpiX(); }
 
 QAction* FrmMain::addBarItem(const QString& objectName, const QString& caption) {
     QAction* action = menuBar()->addAction(caption);
@@ -128,26 +125,31 @@ void FrmMain::buildMenus() {
     connect(addBarItem(QStringLiteral("munPIC"), QStringLiteral("图形管理")), &QAction::triggered, this,
             &FrmMain::openPictures);
     for (int k = 0; k < 4; ++k) {
-        QAction* item = addBarItem(QStringLiteral("munZQ%1").arg(k), QString::fromUtf8(kMinuteItems[k].label));
+        QAction* item =
+            addBarItem(QStringLiteral("munZQ%1").arg(k), QString::fromUtf8(kMinuteItems[k].label));
         connect(item, &QAction::triggered, this, [this, k] { chooseMinutePeriod(k); });
     }
     for (int k = 0; k < 3; ++k) {
-        QAction* item = addBarItem(QStringLiteral("munZQT%1").arg(k), QString::fromUtf8(kDayItems[k].caption));
+        QAction* item =
+            addBarItem(QStringLiteral("munZQT%1").arg(k), QString::fromUtf8(kDayItems[k].caption));
         connect(item, &QAction::triggered, this, [this, k] { chooseDayPeriod(k); });
     }
-    const QString multiCaptions[] = {QStringLiteral("分时三图"), QStringLiteral("日周月线"), QStringLiteral("超短周期")};
+    const QString multiCaptions[] = {QStringLiteral("分时三图"), QStringLiteral("日周月线"),
+                                     QStringLiteral("超短周期")};
     for (int k = 0; k < 3; ++k) {
         QAction* item = addBarItem(QStringLiteral("munSX%1").arg(k), multiCaptions[k]);
         connect(item, &QAction::triggered, this, [this, k] {
             if (k == 0) runView(GPSJ);
-            if (k == 1) runView([this](ChartSession& s, ViewTarget& t) {
-                ZQSX(s, t);
-                captionTitleItem();
-            });
-            if (k == 2) runView([this](ChartSession& s, ViewTarget& t) {
-                STSJ(s, t);
-                captionTitleItem();
-            });
+            if (k == 1)
+                runView([this](ChartSession& s, ViewTarget& t) {
+                    ZQSX(s, t);
+                    captionTitleItem();
+                });
+            if (k == 2)
+                runView([this](ChartSession& s, ViewTarget& t) {
+                    STSJ(s, t);
+                    captionTitleItem();
+                });
         });
     }
     connect(addBarItem(QStringLiteral("munDEL"), QStringLiteral("删除记录")), &QAction::triggered, this,
@@ -167,13 +169,15 @@ void FrmMain::buildMenus() {
         {"图形管理", Qt::Key_F2, [this] { openPictures(); }},
         {"日线", Qt::Key_F5, [this] { chooseDayPeriod(0); }},
         {"分时三图", Qt::Key_F6, [this] { runView(GPSJ); }},
-        {"日周月线", Qt::Key_F7, [this] {
+        {"日周月线", Qt::Key_F7,
+         [this] {
              runView([this](ChartSession& s, ViewTarget& t) {
                  ZQSX(s, t);
                  captionTitleItem();
              });
          }},
-        {"超短周期", Qt::Key_F8, [this] {
+        {"超短周期", Qt::Key_F8,
+         [this] {
              runView([this](ChartSession& s, ViewTarget& t) {
                  STSJ(s, t);
                  captionTitleItem();
@@ -204,7 +208,9 @@ void FrmMain::startUp() {
     m_directory = DMJX(m_deps.settings.dataDir, m_deps.settings.directoryUrl, m_deps.download);
 }
 
-void FrmMain::captionTitleItem() { m_munDM->setText(QString::fromStdString(titleCaption(m_session.security))); }
+void FrmMain::captionTitleItem() {
+    m_munDM->setText(QString::fromStdString(titleCaption(m_session.security)));
+}
 
 void FrmMain::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
@@ -225,14 +231,15 @@ void FrmMain::layoutPass() {
         return;
     }
     const QSize outer = frameGeometry().size();
-    const double outerW = pixelsToTwips(outer.width());
-    const double outerH = pixelsToTwips(outer.height());
+    const TwipsScale scale(*this);
+    const double outerW = scale.twips(outer.width()).value;
+    const double outerH = scale.twips(outer.height()).value;
     // A window too small for the panels keeps them at zero size; the view
     // is still loaded and the window enabled.
     const double listHeight = std::max(0.0, outerH - kHeightAllowance);
-    m_watchlistPanel->place(QRect(0, 0, twipsToPixels(kWatchlistWidth), twipsToPixels(listHeight)));
-    m_scrollBar->setGeometry(twipsToPixels(kWatchlistWidth), 0, twipsToPixels(kScrollBarWidth),
-                             twipsToPixels(listHeight));
+    m_watchlistPanel->place(QRect(0, 0, scale.pixels({kWatchlistWidth}), scale.pixels({listHeight})));
+    m_scrollBar->setGeometry(scale.pixels({kWatchlistWidth}), 0, scale.pixels({kScrollBarWidth}),
+                             scale.pixels({listHeight}));
     {
         // The value goes back to 1 without a redraw of its own; the redraw follows.
         QSignalBlocker quiet(m_scrollBar);
@@ -242,9 +249,9 @@ void FrmMain::layoutPass() {
     const double panelWidth = std::max(0.0, outerW - kWatchlistWidth - kScrollBarWidth - kWidthAllowance);
     const double panelHeight = listHeight / 3;
     for (int i = 0; i < 3; ++i) {
-        int top = twipsToPixels(panelHeight * i);
-        int bottom = twipsToPixels(panelHeight * (i + 1));
-        m_panels[i]->place(QRect(twipsToPixels(panelLeft), top, twipsToPixels(panelWidth), bottom - top));
+        int top = scale.pixels({panelHeight * i});
+        int bottom = scale.pixels({panelHeight * (i + 1)});
+        m_panels[i]->place(QRect(scale.pixels({panelLeft}), top, scale.pixels({panelWidth}), bottom - top));
     }
     m_watchlistTop = 0;
     drawWatchlist();
@@ -256,7 +263,9 @@ void FrmMain::runView(const std::function<void(ChartSession&, ViewTarget&)>& vie
     if (m_busy) return;
     m_busy = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    ViewTarget target{m_waitingFetcher, m_deps.settings.sinaUrl, m_deps.settings.tencentUrl,
+    ViewTarget target{m_waitingFetcher,
+                      m_deps.settings.sinaUrl,
+                      m_deps.settings.tencentUrl,
                       {&m_panels[0]->surface(), &m_panels[1]->surface(), &m_panels[2]->surface()},
                       systemShortDate};
     view(m_session, target);
@@ -357,10 +366,10 @@ void FrmMain::onWizardPick(const CurrentSecurity& security) {
 }
 
 void FrmMain::saveSnapshot() {
-    const SnapshotOutcome outcome =
-        SAPC({&m_panels[0]->surface().pixmap(), &m_panels[1]->surface().pixmap(), &m_panels[2]->surface().pixmap()},
-             logicalDpiX(), m_session.security, m_session.settings.periodLabel, m_session.bars,
-             m_deps.settings.dataDir);
+    const SnapshotOutcome outcome = SAPC({&m_panels[0]->surface().pixmap(), &m_panels[1]->surface().pixmap(),
+                                          &m_panels[2]->surface().pixmap()},
+                                         logicalDpiX(), m_session.security, m_session.settings.periodLabel,
+                                         m_session.bars, m_deps.settings.dataDir);
     m_deps.prompter->inform(this, snapshotConfirmation(outcome));
 }
 

@@ -1,20 +1,18 @@
 #pragma once
 
 #include <QMainWindow>
-
+#include <QPointer>
 #include <array>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include <QPointer>
-
-#include "app/qt_prompter.h"
 #include "app/qt_waiting_fetcher.h"
-#include "market/settings.h"
-#include "views/chart_session.h"
 #include "lookup/code_directory.h"
+#include "market/settings.h"
+#include "qt/qt_prompter.h"
+#include "views/chart_session.h"
 #include "views/views.h"
 #include "watchlist/watchlist.h"
 #include "watchlist/watchlist_panel.h"
@@ -35,8 +33,8 @@ class FrmAB;
 /// What the main window needs from outside; tests pass their own.
 struct MainWindowDeps {
     Settings settings;
-    Fetcher* network = nullptr;   ///< the market services
-    Prompter* prompter = nullptr; ///< message boxes
+    Fetcher* network = nullptr;    ///< the market services
+    Prompter* prompter = nullptr;  ///< message boxes
     /// Downloads a URL; a value only for a complete HTTP 200 reply.
     std::function<std::optional<std::string>(const std::string&)> download;
 };
@@ -102,8 +100,6 @@ private:
     void openPictures();
     void openEvaluation();
     void openAbout();
-    int twipsToPixels(double twips) const;
-    double pixelsToTwips(int pixels) const;
 
     MainWindowDeps m_deps;
     QtWaitingFetcher m_waitingFetcher;

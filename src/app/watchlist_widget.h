@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "app/qt_surface.h"
+#include "qt/qt_surface.h"
 
 namespace zorvik {
 

@@ -8,12 +8,12 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPixmap>
-
 #include <algorithm>
 #include <cmath>
 
-#include "app/qt_surface.h"
 #include "archive/snapshot_folder.h"
+#include "qt/base_font.h"
+#include "qt/twips_scale.h"
 
 namespace zorvik {
 namespace {
@@ -41,8 +41,8 @@ FrmPic::FrmPic(QWidget* parent, std::filesystem::path picDir, Prompter& prompter
     setObjectName(QStringLiteral("FrmPic"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("图形管理"));
-    const double perTwip = logicalDpiX() / 1440.0;
-    resize(static_cast<int>(std::lround(kWidthTwips * perTwip)), static_cast<int>(std::lround(kHeightTwips * perTwip)));
+    const TwipsScale scale(*this);
+    resize(scale.pixels({kWidthTwips}), scale.pixels({kHeightTwips}));
 
     menuBar = new QMenuBar(this);
     menuBar->setNativeMenuBar(false);
@@ -52,7 +52,7 @@ FrmPic::FrmPic(QWidget* parent, std::filesystem::path picDir, Prompter& prompter
 
     LST_PIC = new QListWidget(this);
     LST_PIC->setObjectName(QStringLiteral("LST_PIC"));
-    QFont listFont = QtSurface::baseFont();
+    QFont listFont = baseFont();
     listFont.setPointSizeF(kListPoints);
     LST_PIC->setFont(listFont);
     LST_PIC->installEventFilter(this);
@@ -120,8 +120,8 @@ void FrmPic::PCLS() {
 
 void FrmPic::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    const double perTwip = logicalDpiX() / 1440.0;
-    auto px = [perTwip](int twips) { return static_cast<int>(std::lround(twips * perTwip)); };
+    const TwipsScale scale(*this);
+    auto px = [&scale](double twips) { return scale.pixels({twips}); };
     // The menu bar sits on top; the controls' coordinates start below it.
     const int top = menuBar->sizeHint().height();
     menuBar->setGeometry(0, 0, width(), top);
@@ -152,7 +152,8 @@ void FrmPic::showCurrent() {
 void FrmPic::deleteCurrent() {
     if (m_picCurrent < 0 || m_picCurrent >= static_cast<int>(m_picFiles.size())) return;
     const std::string name = m_picFiles[m_picCurrent];
-    if (!m_prompter.askYesNo(this, QStringLiteral("是否删除此股图形:") + QChar(13) + QString::fromStdString(name)))
+    if (!m_prompter.askYesNo(this,
+                             QStringLiteral("是否删除此股图形:") + QChar(13) + QString::fromStdString(name)))
         return;
     // A file that cannot be deleted simply stays listed after the refresh.
     deleteSnapshot(m_picDir, name);

@@ -2,13 +2,12 @@
 
 #include <QPointer>
 #include <QWidget>
-
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "app/qt_prompter.h"
 #include "archive/snapshot_name.h"
+#include "qt/qt_prompter.h"
 
 class QAction;
 class QLabel;

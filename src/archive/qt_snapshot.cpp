@@ -3,18 +3,20 @@
 #include <QBuffer>
 #include <QColor>
 #include <QPainter>
-
 #include <cmath>
 
 #include "archive/snapshot_folder.h"
 #include "archive/snapshot_name.h"
+#include "qt/twips_scale.h"
 
 namespace zorvik {
 namespace {
 
 const QColor kCanvasBackground(40, 40, 40);
 
-bool usable(const QPixmap* panel) { return panel != nullptr && !panel->isNull(); }
+bool usable(const QPixmap* panel) {
+    return panel != nullptr && !panel->isNull();
+}
 
 int logicalHeight(const QPixmap* panel) {
     return usable(panel) ? static_cast<int>(std::lround(panel->deviceIndependentSize().height())) : 0;
@@ -28,7 +30,7 @@ QImage composeSnapshot(const std::array<const QPixmap*, 3>& panels, double logic
     const int width = static_cast<int>(std::lround(panels[0]->deviceIndependentSize().width()));
     const int h0 = logicalHeight(panels[0]);
     const int h1 = logicalHeight(panels[1]);
-    const int strip = static_cast<int>(std::lround(kSnapshotStripTwips * logicalDpi / 1440.0));
+    const int strip = TwipsScale(logicalDpi).pixels({kSnapshotStripTwips});
     const int height = 3 * h0 + strip;
 
     QImage canvas(static_cast<int>(std::lround(width * ratio)), static_cast<int>(std::lround(height * ratio)),

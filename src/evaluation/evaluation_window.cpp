@@ -6,19 +6,15 @@
 #include <QPainter>
 #include <QScreen>
 #include <QStyle>
-
 #include <cmath>
 #include <utility>
 
 #include "evaluation/draw_ai.h"
 #include "evaluation/row_order.h"
+#include "qt/twips_scale.h"
 
 namespace zorvik {
 namespace {
-
-int twipsToPixels(double twips, double logicalDpi) {
-    return static_cast<int>(std::lround(twips * logicalDpi / 1440.0));
-}
 
 void setSystemClipboard(const QString& text) {
     // setText replaces every format the clipboard held, as a clear would.
@@ -47,26 +43,30 @@ void EvaluationPicture::keyPressEvent(QKeyEvent* event) {
 
 FrmAI::FrmAI(QWidget* parent, const std::optional<EvaluationTable>& table, const CurrentSecurity& security,
              ClipboardSetter setClipboard)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    : QWidget(parent,
+              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("FrmAI"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("趋势测评"));
-    const double dpi = logicalDpiX();
-    setFixedSize(twipsToPixels(kWidthTwips, dpi), twipsToPixels(kHeightTwips, dpi));
+    const TwipsScale scale(*this);
+    setFixedSize(scale.pixels({kWidthTwips}), scale.pixels({kHeightTwips}));
 
     PIC_AI = new EvaluationPicture(
-        this, QSize(twipsToPixels(kEvaluationWidthTwips, dpi), twipsToPixels(kEvaluationHeightTwips, dpi)), dpi);
+        this, QSize(scale.pixels({kEvaluationWidthTwips}), scale.pixels({kEvaluationHeightTwips})),
+        scale.logicalDpi());
     PIC_AI->move(0, 0);
     setFocusProxy(PIC_AI);
 
     const EvaluationTable shown = table.value_or(EvaluationTable{});
     m_list = DRAW_AI(PIC_AI->surface(), shown, AXPX(shown), security);
     // UTF-8 in, the same characters out: LF and CR stay exactly where they are.
-    (setClipboard ? setClipboard : ClipboardSetter(setSystemClipboard))(QString::fromStdString(m_list.clipboardText));
+    (setClipboard ? setClipboard
+                  : ClipboardSetter(setSystemClipboard))(QString::fromStdString(m_list.clipboardText));
 
     QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
     if (screen)
-        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()));
+        setGeometry(
+            QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()));
 }
 
 FrmAI* FrmAI::open(QPointer<FrmAI>& slot, QWidget* parent, const std::optional<EvaluationTable>& table,

@@ -3,14 +3,13 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
-
 #include <functional>
 #include <optional>
 
-#include "app/qt_surface.h"
 #include "chart/chart_results.h"
 #include "evaluation/evaluation_list.h"
 #include "market/current_security.h"
+#include "qt/qt_surface.h"
 
 namespace zorvik {
 

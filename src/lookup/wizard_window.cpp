@@ -7,10 +7,10 @@
 #include <QRect>
 #include <QSignalBlocker>
 #include <QStringList>
-
 #include <cmath>
 
 #include "lookup/wizard.h"
+#include "qt/twips_scale.h"
 
 namespace zorvik {
 namespace {
@@ -36,15 +36,16 @@ FrmJp::FrmJp(QWidget* mainWindow, const CodeDirectory& directory)
     setWindowTitle(QStringLiteral("键盘精灵"));
     // The controls keep their design places, so a larger window would only
     // show empty space.
-    setFixedSize(twipsToPixels(kDesignWidth), twipsToPixels(kDesignHeight));
+    const TwipsScale scale(*this);
+    setFixedSize(scale.pixels({kDesignWidth}), scale.pixels({kDesignHeight}));
 
     m_txtDm = new QLineEdit(this);
     m_txtDm->setObjectName(QStringLiteral("TXT_DM"));
-    m_txtDm->setGeometry(0, 0, twipsToPixels(4455), twipsToPixels(375));
+    m_txtDm->setGeometry(scale.rect({0}, {0}, {4455}, {375}));
 
     m_lstDm = new QListWidget(this);
     m_lstDm->setObjectName(QStringLiteral("LST_DM"));
-    m_lstDm->setGeometry(0, twipsToPixels(360), twipsToPixels(4455), twipsToPixels(4200));
+    m_lstDm->setGeometry(scale.rect({0}, {360}, {4455}, {4200}));
     // One-line entries of one height: the view lays out thousands of them
     // without measuring each.
     m_lstDm->setUniformItemSizes(true);
@@ -54,17 +55,14 @@ FrmJp::FrmJp(QWidget* mainWindow, const CodeDirectory& directory)
     connect(m_txtDm, &QLineEdit::textChanged, this, &FrmJp::search);
 }
 
-int FrmJp::twipsToPixels(int twips) const {
-    return static_cast<int>(std::lround(twips * logicalDpiX() / 1440.0));
-}
-
 void FrmJp::openWith(const QString& typed, const QRect& mainWindowFrame) {
     // The frame size is known only once the window has been shown, so the
     // place is set before showing and once more after.
     const auto place = [&] {
         const QSize outer = frameGeometry().size();
         move(mainWindowFrame.x() + mainWindowFrame.width() - outer.width(),
-             mainWindowFrame.y() + mainWindowFrame.height() - outer.height() - twipsToPixels(kBottomGap));
+             mainWindowFrame.y() + mainWindowFrame.height() - outer.height() -
+                 TwipsScale(*this).pixels({kBottomGap}));
     };
     place();
     {

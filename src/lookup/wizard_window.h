@@ -46,7 +46,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    int twipsToPixels(int twips) const;
     /// Change handler of TXT_DM: upper-case the text, refill the list.
     void search();
     /// Key-down handler of TXT_DM; true when the key is used up here.

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <functional>
 
-#include "app/qt_surface.h"
+#include "qt/qt_surface.h"
 #include "chart/indicator_drawers.h"
 #include "chart/kline_drawer.h"
 #include "chart/recording_surface.h"

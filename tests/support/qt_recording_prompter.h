@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "app/qt_prompter.h"
+#include "qt/qt_prompter.h"
 
 namespace zorvik {
 

@@ -5,10 +5,10 @@
 #include <QPixmap>
 #include <QPointF>
 #include <QSize>
-
 #include <memory>
 
 #include "chart/surface.h"
+#include "qt/twips_scale.h"
 
 namespace zorvik {
 
@@ -26,13 +26,14 @@ public:
     /// The picture; ends any painting in progress first.
     const QPixmap& pixmap() const;
     QSize logicalSize() const { return m_size; }
-    double logicalDpi() const { return m_dpi; }
+    double logicalDpi() const { return m_scale.logicalDpi(); }
+    const TwipsScale& twipsScale() const { return m_scale; }
 
     /// Converts between the current user coordinates and logical pixels.
     QPointF toPixels(Point user) const;
     Point fromPixels(QPointF pixels) const;
     /// Logical pixels per twip.
-    double pixelsPerTwip() const { return m_dpi / 1440.0; }
+    double pixelsPerTwip() const { return m_scale.pixelsPerTwip(); }
 
     double innerWidthTwips() const override;
     double innerHeightTwips() const override;
@@ -43,10 +44,6 @@ public:
     void circle(Point centre, double radius, Rgb color) override;
     void text(Point topLeft, const std::string& utf8, Rgb color, double points, bool bold) override;
 
-    /// The face used for all text: "SimSun" where it exists, else the
-    /// fontconfig fallback for Chinese text.
-    static QFont baseFont();
-
 private:
     // One painter stays open across the calls of a draw: opening a painter per
     // primitive costs more than the primitive itself.
@@ -54,7 +51,7 @@ private:
     void finish() const;
 
     QSize m_size;
-    double m_dpi;
+    TwipsScale m_scale{96.0};
     double m_left = 0;
     double m_top = 0;
     double m_right = 0;

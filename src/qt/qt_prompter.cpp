@@ -1,4 +1,4 @@
-#include "app/qt_prompter.h"
+#include "qt/qt_prompter.h"
 
 #include <QMessageBox>
 

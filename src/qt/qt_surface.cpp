@@ -1,17 +1,22 @@
-#include "app/qt_surface.h"
+#include "qt/qt_surface.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPen>
-
 #include <cmath>
+
+#include "qt/base_font.h"
 
 namespace zorvik {
 namespace {
 
-QColor toQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
+QColor toQColor(Rgb c) {
+    return QColor(c.r, c.g, c.b);
+}
 
-bool finite(QPointF p) { return std::isfinite(p.x()) && std::isfinite(p.y()); }
+bool finite(QPointF p) {
+    return std::isfinite(p.x()) && std::isfinite(p.y());
+}
 
 // Coordinates far outside the picture are clamped: painting engines handle
 // huge values badly, and nothing outside the pixmap is visible anyway.
@@ -31,7 +36,9 @@ QPainter& QtSurface::painter() {
     return *m_painter;
 }
 
-void QtSurface::finish() const { m_painter.reset(); }
+void QtSurface::finish() const {
+    m_painter.reset();
+}
 
 const QPixmap& QtSurface::pixmap() const {
     finish();
@@ -41,7 +48,7 @@ const QPixmap& QtSurface::pixmap() const {
 void QtSurface::resize(QSize logicalSize, double logicalDpi, double devicePixelRatio) {
     finish();
     m_size = logicalSize.expandedTo(QSize(1, 1));
-    m_dpi = logicalDpi > 0 ? logicalDpi : 96.0;
+    m_scale = TwipsScale(logicalDpi);
     m_pixmap = QPixmap(m_size * devicePixelRatio);
     m_pixmap.setDevicePixelRatio(devicePixelRatio);
     m_pixmap.fill(Qt::black);
@@ -52,8 +59,12 @@ void QtSurface::resize(QSize logicalSize, double logicalDpi, double devicePixelR
     m_bottom = innerHeightTwips();
 }
 
-double QtSurface::innerWidthTwips() const { return m_size.width() / pixelsPerTwip(); }
-double QtSurface::innerHeightTwips() const { return m_size.height() / pixelsPerTwip(); }
+double QtSurface::innerWidthTwips() const {
+    return m_size.width() / pixelsPerTwip();
+}
+double QtSurface::innerHeightTwips() const {
+    return m_size.height() / pixelsPerTwip();
+}
 
 void QtSurface::setUserScale(double left, double top, double right, double bottom) {
     if (left == right || top == bottom) return;  // a degenerate scale is skipped
@@ -117,21 +128,13 @@ void QtSurface::circle(Point centre, double radius, Rgb color) {
     p.drawEllipse(clampFar(c), r, r);
 }
 
-QFont QtSurface::baseFont() {
-    QFont font(QStringLiteral("SimSun"));
-    font.setStyleHint(QFont::AnyStyle);
-    font.setFamilies({QStringLiteral("SimSun"), QStringLiteral("WenQuanYi Micro Hei"),
-                      QStringLiteral("Noto Sans CJK SC")});
-    return font;
-}
-
 void QtSurface::text(Point topLeft, const std::string& utf8, Rgb color, double points, bool bold) {
     if (utf8.empty()) return;
     QPointF p = toPixels(topLeft);
     if (!finite(p)) return;
     // Points are 1/72 inch; scale by the logical DPI the twips use, so text
     // keeps its size relative to the panel whatever the screen reports.
-    const int pixels = std::max(1, static_cast<int>(std::lround(points * m_dpi / 72.0)));
+    const int pixels = std::max(1, static_cast<int>(std::lround(points * m_scale.logicalDpi() / 72.0)));
     if (pixels != m_fontPixels || bold != m_fontBold) {
         m_font = baseFont();
         m_font.setPixelSize(pixels);
