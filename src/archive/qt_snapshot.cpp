@@ -7,12 +7,13 @@
 
 #include "archive/snapshot_folder.h"
 #include "archive/snapshot_name.h"
+#include "chart/chart_palette.h"
 #include "qt/twips_scale.h"
 
 namespace zorvik {
 namespace {
 
-const QColor kCanvasBackground(40, 40, 40);
+const QColor kCanvasBackground(palette::background.r, palette::background.g, palette::background.b);
 
 bool usable(const QPixmap* panel) {
     return panel != nullptr && !panel->isNull();

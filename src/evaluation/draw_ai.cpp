@@ -2,14 +2,15 @@
 
 #include <string>
 
+#include "chart/chart_palette.h"
+
 namespace zorvik {
 
 namespace {
 
-constexpr Rgb kBackground{40, 40, 40};
-constexpr Rgb kWhite{255, 255, 255};
-constexpr Rgb kBullColor{255, 0, 0};
-constexpr Rgb kBearColor{0, 255, 0};
+// The bulls take the colour of rising candles, the bears that of falling ones.
+constexpr Rgb kBullColor = palette::rising;
+constexpr Rgb kBearColor = palette::falling;
 
 // Nine trend rows with two votes each: the most one side can get.
 constexpr double kMostVotes = 18;
@@ -22,9 +23,9 @@ constexpr double kBarBottom = 4300;
 EvaluationList DRAW_AI(Surface& surface, const EvaluationTable& table, const RowOrder& order,
                        const CurrentSecurity& security) {
     EvaluationList list = evaluationList(table, order, security);
-    surface.clear(kBackground);
-    surface.text({200, 50}, "价格 方向\u3000周期\u3000维度\u3000现价幅度", kWhite, kEvaluationTextPoints,
-                 true);
+    surface.clear(palette::background);
+    surface.text({200, 50}, "价格 方向\u3000周期\u3000维度\u3000现价幅度", palette::white,
+                 kEvaluationTextPoints, true);
     for (int i = 0; i < 10; ++i) {
         const EvaluationLine& line = list.lines[i];
         surface.text({150, 450.0 + 350.0 * i}, line.text, line.color, kEvaluationTextPoints, true);
@@ -32,9 +33,10 @@ EvaluationList DRAW_AI(Surface& surface, const EvaluationTable& table, const Row
     double boundary = list.bullCount / kMostVotes * kBarLength;
     surface.rect({50, kBarTop}, {boundary, kBarBottom}, kBullColor);
     surface.rect({boundary, kBarTop}, {kBarLength, kBarBottom}, kBearColor);
-    surface.text({150, 4350}, "多方" + std::to_string(list.bullCount), kWhite, kEvaluationTextPoints, true);
-    surface.text({boundary, 4350}, "空方 " + std::to_string(list.bearCount), kWhite, kEvaluationTextPoints,
+    surface.text({150, 4350}, "多方" + std::to_string(list.bullCount), palette::white, kEvaluationTextPoints,
                  true);
+    surface.text({boundary, 4350}, "空方 " + std::to_string(list.bearCount), palette::white,
+                 kEvaluationTextPoints, true);
     return list;
 }
 

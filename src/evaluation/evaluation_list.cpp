@@ -1,18 +1,20 @@
 #include "evaluation/evaluation_list.h"
 
+#include "chart/chart_palette.h"
 #include "market/number_text.h"
 
 namespace zorvik {
 
 Rgb evaluationRowColor(int row) {
-    if (row == 9) return {255, 255, 255};
+    // The trend rows take the colours of their lines in the chart.
+    if (row == 9) return palette::white;
     switch (row % 3) {
         case 0:
-            return {255, 255, 0};
+            return palette::mainTrend;
         case 1:
-            return {255, 0, 255};
+            return palette::secondaryTrend;
         default:
-            return {0, 128, 192};
+            return palette::ma60;
     }
 }
 

@@ -5,10 +5,11 @@
 #include <cmath>
 #include <string>
 
+#include "chart/chart_palette.h"
+
 namespace zorvik {
 namespace {
 
-constexpr Rgb kWhite{255, 255, 255};
 constexpr double kRowPitch = 350;
 constexpr double kFirstRowTop = 400;
 
@@ -19,10 +20,10 @@ double rowTop(int row) {
 }  // namespace
 
 WatchlistRows DRAW_MY(Surface& surface, const Watchlist& list, int watchlistTop) {
-    surface.clear(kWatchlistBackground);
+    surface.clear(palette::background);
     surface.rect({1, 1}, {5000, 300}, kWatchlistBand);
-    surface.text({600, 50}, "代码", kWhite, kWatchlistFontPoints, false);
-    surface.text({1800, 50}, "名称", kWhite, kWatchlistFontPoints, false);
+    surface.text({600, 50}, "代码", palette::white, kWatchlistFontPoints, false);
+    surface.text({1800, 50}, "名称", palette::white, kWatchlistFontPoints, false);
 
     const std::vector<WatchRecord>& records = list.records();
     const auto n = static_cast<long long>(records.size()) - 1;
@@ -30,9 +31,9 @@ WatchlistRows DRAW_MY(Surface& surface, const Watchlist& list, int watchlistTop)
     int row = 0;
     for (long long i = n - std::max(watchlistTop, 0); i >= 0; --i, ++row) {
         const WatchRecord& record = records[static_cast<std::size_t>(i)];
-        surface.text({150, rowTop(row)}, " " + std::to_string(row) + "   " + record.code, kWhite,
+        surface.text({150, rowTop(row)}, " " + std::to_string(row) + "   " + record.code, palette::white,
                      kWatchlistFontPoints, false);
-        surface.text({1600, rowTop(row)}, record.name, kWhite, kWatchlistFontPoints, false);
+        surface.text({1600, rowTop(row)}, record.name, palette::white, kWatchlistFontPoints, false);
         drawn.rows.push_back(record);
     }
     drawn.scrollMaximum = static_cast<int>(std::min<long long>(n + 10, INT_MAX));

@@ -28,7 +28,6 @@ struct TwipsRect {
 /// Size in points of every text of the panel.
 inline constexpr double kWatchlistFontPoints = 10.5;
 /// Background, band and marker colours of the panel.
-inline constexpr Rgb kWatchlistBackground{40, 40, 40};
 inline constexpr Rgb kWatchlistBand{0, 128, 128};
 
 /// Redraws the whole panel on a surface in twips from its top-left corner

@@ -59,7 +59,7 @@ TEST(DrawMy, DrawsTheHeaderAndTheRowsNewestFirstInPanelTwips) {
     WatchlistRows drawn = DRAW_MY(surface, list, 0);
 
     EXPECT_EQ(surface.userScales, 0);
-    EXPECT_EQ(surface.clears, std::vector<Rgb>{kWatchlistBackground});
+    EXPECT_EQ(surface.clears, (std::vector<Rgb>{Rgb{40, 40, 40}}));
     ASSERT_EQ(surface.rects.size(), 1u);
     EXPECT_EQ(surface.rects[0].first, (TwipsRect{{1, 1}, {5000, 300}}));
     EXPECT_EQ(surface.rects[0].second, (Rgb{0, 128, 128}));
