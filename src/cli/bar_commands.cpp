@@ -1,48 +1,37 @@
 #include "bar_commands.h"
 
 #include <CLI/CLI.hpp>
-#include <cstdio>
 #include <limits>
 #include <memory>
 
 #include "analysis/mstb.h"
 #include "bar_source.h"
 #include "csv_output.h"
+#include "period_option.h"
+#include "print_text.h"
 
 namespace zorvik {
 namespace {
 
-ExitStatus printTable(const std::string& csv) {
-    if (std::fwrite(csv.data(), 1, csv.size(), stdout) != csv.size() || std::fflush(stdout) != 0) {
-        return failWith(ExitStatus::Failed, "cannot write the table");
-    }
-    return ExitStatus::Done;
-}
-
-/// The options both commands share: the period and exactly one source.
+/// The options both commands share: the period, exactly one source, and --offline.
 void addBarRequestOptions(CLI::App& command, BarRequest& request) {
-    command
-        .add_option_function<std::string>(
-            "--period",
-            [&request](const std::string& text) {
-                auto period = parseCliPeriod(text);
-                if (!period) {
-                    throw CLI::ValidationError("--period",
-                                               "unknown period \"" + text + "\" (" + kCliPeriodNames + ")");
-                }
-                request.period = *period;
-            },
-            std::string("bar period: ") + kCliPeriodNames)
-        ->type_name("P")
-        ->required();
+    addPeriodOption(command, request.period);
     // Exactly one source; the group says so in the help and in the error.
     CLI::Option_group* source = command.add_option_group("Source", "where the bars come from");
-    source->add_option("--symbol", request.symbol, "download the bars of SYMBOL, e.g. sh000001")
-        ->type_name("SYMBOL");
-    source->add_option("--input", request.input, "read a saved reply (GBK bytes) instead")
+    CLI::Option* symbol =
+        source
+            ->add_option(
+                "--symbol", request.symbol,
+                "download the bars of SYMBOL, e.g. sh000001, into the bar store and read them from it")
+            ->type_name("SYMBOL");
+    source
+        ->add_option("--input", request.input,
+                     "read a saved reply (GBK bytes) instead; the store is untouched")
         ->type_name("FILE")
         ->check(CLI::Validator(CLI::ExistingFile).description(""));  // the type name already says FILE
     source->require_option(1);
+    command.add_flag("--offline", request.offline, "no download: only the bars stored for --symbol")
+        ->needs(symbol);
 }
 
 }  // namespace
@@ -54,7 +43,7 @@ void addBarCommands(CLI::App& app, CliAction& action) {
     bars->callback([barsRequest, &action] {
         action = [barsRequest] {
             auto table = loadBars(*barsRequest);
-            return table ? printTable(barsCsv(*table)) : ExitStatus::Failed;
+            return table ? printText(barsCsv(*table)) : ExitStatus::Failed;
         };
     });
 
@@ -72,7 +61,7 @@ void addBarCommands(CLI::App& app, CliAction& action) {
     trend->callback([trendRequest, &action] {
         action = [trendRequest] {
             auto table = loadBars(trendRequest->bars);
-            return table ? printTable(trendCsv(MSTB(*table, trendRequest->barsShown))) : ExitStatus::Failed;
+            return table ? printText(trendCsv(MSTB(*table, trendRequest->barsShown))) : ExitStatus::Failed;
         };
     });
 }

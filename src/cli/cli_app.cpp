@@ -8,6 +8,7 @@
 
 #include "bar_commands.h"
 #include "cli_action.h"
+#include "store_commands.h"
 
 namespace zorvik {
 namespace {
@@ -17,8 +18,9 @@ constexpr const char* kStatusFooter = "Exit status: 0 done, 1 no data or a faile
 /// The tool with every subcommand; parsing it stores the chosen one's run in action.
 std::unique_ptr<CLI::App> makeCliApp(CliAction& action) {
     auto app = std::make_unique<CLI::App>(
-        "Bars and trend tables of Shanghai and Shenzhen securities as CSV, from the market services or a "
-        "saved reply.",
+        "Bars and trend tables of Shanghai and Shenzhen securities as CSV, from the market services through "
+        "the "
+        "local bar store or from a saved reply.",
         "zorvik-cli");
     app->set_version_flag("--version", "zorvik-cli " ZORVIK_VERSION, "print the version and exit");
     app->set_help_flag("-h,--help", "print this help and exit");
@@ -29,6 +31,7 @@ std::unique_ptr<CLI::App> makeCliApp(CliAction& action) {
     app->require_subcommand(1);
 
     addBarCommands(*app, action);
+    addStoreCommands(*app, action);
     return app;
 }
 

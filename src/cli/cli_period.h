@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "barstore/bar_period.h"
+
 namespace zorvik {
 
 /// A period as the readers know it: minute bars (5, 15, 30, 60 minutes per
@@ -11,6 +13,7 @@ struct CliPeriod {
     std::string name;  ///< as the command line spells it, e.g. "30m"
     std::optional<int> minuteScale;
     std::string dayScale;
+    BarPeriod stored = BarPeriod::Day;  ///< the series of the bar store that keeps these bars
 };
 
 /// The period names the command line accepts, for help texts.

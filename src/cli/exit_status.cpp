@@ -4,8 +4,12 @@
 
 namespace zorvik {
 
-ExitStatus failWith(ExitStatus status, const std::string& message) {
+void note(const std::string& message) {
     std::fprintf(stderr, "zorvik-cli: %s\n", message.c_str());
+}
+
+ExitStatus failWith(ExitStatus status, const std::string& message) {
+    note(message);
     return status;
 }
 

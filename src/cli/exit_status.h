@@ -11,6 +11,9 @@ enum class ExitStatus : int {
     UsageError = 2,  ///< the command line was not understood or names no existing file
 };
 
+/// Writes "zorvik-cli: message" as one line to standard error.
+void note(const std::string& message);
+
 /// Writes "zorvik-cli: message" as one line to standard error and returns status.
 ExitStatus failWith(ExitStatus status, const std::string& message);
 

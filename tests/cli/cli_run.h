@@ -6,13 +6,20 @@
 #include <vector>
 
 #include "support/run_process.h"
+#include "support/temp_folder.h"
 
 namespace zorvik::test {
 
 /// Runs the built zorvik-cli with args and extra environment variables.
+/// Without ZORVIK_DATA_DIR among them the run gets an empty data folder of
+/// its own, so that no run leaves a bar store in the build tree or reads
+/// what another left there.
 inline ProcessResult runCli(std::vector<std::string> args,
-                            const std::map<std::string, std::string>& environment = {}) {
+                            std::map<std::string, std::string> environment = {}) {
     args.insert(args.begin(), ZORVIK_CLI);
+    if (environment.count("ZORVIK_DATA_DIR") > 0) return runProcess(args, environment);
+    const TempFolder dataDir;
+    environment["ZORVIK_DATA_DIR"] = dataDir.path().string();
     return runProcess(args, environment);
 }
 

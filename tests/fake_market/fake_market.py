@@ -57,6 +57,21 @@ Code directory
   /zorvik/dmjx.txt      the --directory file, bytes unchanged, text/plain
                         (404 when the file is missing)
 
+Changing bars at run time
+  /_bars?symbol=SYMBOL&period=PERIOD&append=N&rebase=F
+      (GET or POST; 200 "ok", 400 for an unknown symbol or period or a bad
+      number). PERIOD is a minute scale as "5m", "30m", "240m" (the minute
+      service) or day, week, month (the day-bar service).
+      rebase=F multiplies every price of the series served so far by F
+      (> 0), rounded to 3 decimals, as a dividend re-bases the history of a
+      forward-adjusted series; volumes stay.
+      append=N adds N new bars after the newest one: the next bar times of
+      the sessions (minutes) or the next trading days, weeks or months,
+      prices walking on from the newest close. The series then has N more
+      bars (a young symbol too); a reply still holds the newest COUNT.
+      With both, the re-basing comes first. The changes are the same on
+      every run for the same requests in the same order.
+
 Request echo
   /_echo                the request as text/plain: the method on the first
                         line, then each header as received ("Name: value"),
@@ -73,7 +88,7 @@ Faults
     /_fault?clear=1                          remove all rules
     /_fault?taken=1                          the number of faults applied so far
     --fault KIND:SUBSTR[:N]                  the same from the command line
-  Requests to /_fault are never faulted. Kinds:
+  Requests to /_fault and /_bars are never faulted. Kinds:
     404        status 404 with an HTML error page
     delaySECS  wait SECS seconds (e.g. delay5, delay0.5), then answer normally
     reset      close the connection with a TCP reset before any reply
@@ -107,11 +122,17 @@ TENCENT_PATH = "/ifzqgtimg/appstock/app/newfqkline/get"
 DIRECTORY_PATH = "/zorvik/dmjx.txt"
 FAULT_PATH = "/_fault"
 ECHO_PATH = "/_echo"
+BARS_PATH = "/_bars"
 
 SYMBOL_RE = re.compile(r"^(sh|sz)\d{6}$")
 ALWAYS_UNKNOWN = {"sh999999", "sz999999"}
 ALWAYS_YOUNG = {"sh688999"}
 YOUNG_BARS = 100
+
+# Bar length in minutes of the day-bar service's periods, which scales the
+# walk's steps.
+PERIOD_MINUTES = {"day": 240, "week": 1200, "month": 5000}
+MAX_APPEND = 10000
 
 INDEX_LEVELS = {
     "sh000001": 3300.0,
@@ -194,6 +215,48 @@ def period_stamps(end, period, count):
     return [d.isoformat() for d in stamps]
 
 
+def next_trading_day(day):
+    day += datetime.timedelta(days=1)
+    while not is_trading_day(day):
+        day += datetime.timedelta(days=1)
+    return day
+
+
+def last_trading_day_of_month(day):
+    last = (day.replace(day=28) + datetime.timedelta(days=4)).replace(day=1) - datetime.timedelta(days=1)
+    while not is_trading_day(last):
+        last -= datetime.timedelta(days=1)
+    return last
+
+
+def stamps_after(end, key, count):
+    """Stamps of `count` bars after the newest bar up to `end`, oldest first."""
+    day = end
+    while not is_trading_day(day):
+        day -= datetime.timedelta(days=1)
+    stamps = []
+    if key in ("day", "m240"):
+        while len(stamps) < count:
+            day = next_trading_day(day)
+            stamps.append(day.isoformat())
+    elif key == "week":
+        while len(stamps) < count:
+            day += datetime.timedelta(days=11 - day.weekday())  # Friday of the next week
+            stamps.append(day.isoformat())
+    elif key == "month":
+        while len(stamps) < count:
+            day = last_trading_day_of_month(day + datetime.timedelta(days=1))
+            stamps.append(day.isoformat())
+    else:
+        ends = session_ends(int(key[1:]))
+        while len(stamps) < count:
+            day = next_trading_day(day)
+            for m in ends[: count - len(stamps)]:
+                stamps.append(datetime.datetime(day.year, day.month, day.day, m // 60, m % 60)
+                              .strftime("%Y-%m-%d %H:%M:%S"))
+    return stamps
+
+
 # ---------------------------------------------------------------- prices
 
 def is_index(symbol):
@@ -209,6 +272,33 @@ def newest_close(symbol):
     return round(rng.uniform(5.0, 100.0), 3)
 
 
+def base_volume(symbol):
+    return 2.0e7 if is_index(symbol) else 2.0e5
+
+
+def walk_sigma(bar_minutes):
+    # About 1.5 % a day, scaled to the bar length.
+    return 0.015 * math.sqrt(bar_minutes / 240.0)
+
+
+def shaped_bar(rng, symbol, bar_minutes, open_, close):
+    """A bar of the given open and close with a high, low and volume drawn from rng."""
+    sigma = walk_sigma(bar_minutes)
+    o = round(open_, 3)
+    c = round(close, 3)
+    high = round(max(o, c) * (1.0 + abs(rng.gauss(0.0, sigma * 0.4))), 3)
+    low = round(min(o, c) * (1.0 - abs(rng.gauss(0.0, sigma * 0.4))), 3)
+    high = max(high, o, c)
+    low = max(min(low, o, c), 0.001)
+    volume = round(base_volume(symbol) * (bar_minutes / 30.0) * rng.uniform(0.4, 1.6))
+    return (o, high, low, c, float(volume))
+
+
+def rebased(bar, factor):
+    o, h, l, c, v = bar
+    return (round(o * factor, 3), round(h * factor, 3), max(round(l * factor, 3), 0.001), round(c * factor, 3), v)
+
+
 def random_bars(symbol, period_key, bar_minutes, count):
     """`count` bars oldest first as (open, high, low, close, volume).
 
@@ -217,29 +307,67 @@ def random_bars(symbol, period_key, bar_minutes, count):
     """
     rng = random.Random("bars|%s|%s" % (symbol, period_key))
     level = newest_close(symbol)
-    # About 1.5 % a day, scaled to the bar length.
-    sigma = 0.015 * math.sqrt(bar_minutes / 240.0)
+    sigma = walk_sigma(bar_minutes)
     log_level = math.log(level)
     log_close = log_level
-    base_volume = 2.0e7 if is_index(symbol) else 2.0e5
     bars = []
     for _ in range(count):
         close = math.exp(log_close)
         # Pull back towards the level so long series stay plausible.
         log_open = log_close - rng.gauss(0.0, sigma) - 0.02 * (log_close - log_level)
-        open_ = math.exp(log_open)
-        o = round(open_, 3)
-        c = round(close, 3)
-        high = round(max(o, c) * (1.0 + abs(rng.gauss(0.0, sigma * 0.4))), 3)
-        low = round(min(o, c) * (1.0 - abs(rng.gauss(0.0, sigma * 0.4))), 3)
-        high = max(high, o, c)
-        low = max(min(low, o, c), 0.001)
-        volume = round(base_volume * (bar_minutes / 30.0) * rng.uniform(0.4, 1.6))
-        bars.append((o, high, low, c, float(volume)))
+        bars.append(shaped_bar(rng, symbol, bar_minutes, math.exp(log_open), close))
         # The close of the bar before lies near this bar's open.
         log_close = log_open + rng.gauss(0.0, sigma * 0.1)
     bars.reverse()
     return bars
+
+
+def appended_bars(symbol, key, bar_minutes, first_index, count, close):
+    """`count` bars after a bar that closed at `close`, walking forwards; bar
+    i of them is drawn from a generator seeded with its index in the series's
+    appended bars, so the same requests give the same bars."""
+    sigma = walk_sigma(bar_minutes)
+    bars = []
+    for index in range(first_index, first_index + count):
+        rng = random.Random("append|%s|%s|%d" % (symbol, key, index))
+        log_open = math.log(close) + rng.gauss(0.0, sigma * 0.1)
+        log_close = log_open + rng.gauss(0.0, sigma)
+        bar = shaped_bar(rng, symbol, bar_minutes, math.exp(log_open), math.exp(log_close))
+        bars.append(bar)
+        close = bar[3]
+    return bars
+
+
+def series_key(period):
+    """The series key of a period as /_bars names it ("30m" -> "m30",
+    "day" -> "day"); None for a period no service serves."""
+    if period in PERIOD_MINUTES:
+        return period
+    match = re.fullmatch(r"(\d+)m", period)
+    if match:
+        scale = int(match.group(1))
+        if scale == 240 or (0 < scale <= 120 and 120 % scale == 0):
+            return "m%d" % scale
+    return None
+
+
+def appended_count(text):
+    """The number of bars of /_bars?append=N; None unless 1..MAX_APPEND."""
+    count = int(text) if text.isdigit() else 0
+    return count if 0 < count <= MAX_APPEND else None
+
+
+def rebase_factor(text):
+    """The factor of /_bars?rebase=F; None unless a finite number above 0."""
+    try:
+        factor = float(text)
+    except ValueError:
+        return None
+    return factor if math.isfinite(factor) and factor > 0.0 else None
+
+
+def key_minutes(key):
+    return PERIOD_MINUTES[key] if key in PERIOD_MINUTES else int(key[1:])
 
 
 def price(value):
@@ -248,18 +376,60 @@ def price(value):
 
 # ---------------------------------------------------------------- replies
 
+class SeriesChanges:
+    """What /_bars did to one series: the factor of its re-basings, applied to
+    the generated bars, and the bars appended after the end date, oldest
+    first, already at the current price basis."""
+
+    def __init__(self):
+        self.factor = 1.0
+        self.appended = []
+
+
 class Market:
     def __init__(self, end_date, directory, young, unknown):
         self.end_date = end_date
         self.directory = directory
         self.young = set(young) | ALWAYS_YOUNG
         self.unknown = set(unknown) | ALWAYS_UNKNOWN
+        self._changes_lock = threading.Lock()
+        self._changes = {}  # (symbol, series key) -> SeriesChanges
 
     def known(self, symbol):
         return bool(SYMBOL_RE.match(symbol)) and symbol not in self.unknown
 
-    def bar_count(self, symbol, asked):
-        return min(asked, YOUNG_BARS) if symbol in self.young else asked
+    def series(self, symbol, key, asked, generated_stamps):
+        """The newest `asked` bars of a series as (stamps, bars), oldest
+        first: the generated ones up to the end date, then the appended ones.
+        generated_stamps(n) gives the stamps of the newest n generated bars."""
+        with self._changes_lock:
+            changes = self._changes.get((symbol, key), SeriesChanges())
+            factor = changes.factor
+            appended = list(changes.appended)
+        available = YOUNG_BARS + len(appended) if symbol in self.young else asked
+        count = min(asked, available)
+        newer = appended[max(len(appended) - count, 0):]
+        generated = random_bars(symbol, key, key_minutes(key), count - len(newer))
+        if factor != 1.0:
+            generated = [rebased(bar, factor) for bar in generated]
+        later_stamps = stamps_after(self.end_date, key, len(appended))[len(appended) - len(newer):]
+        return generated_stamps(count - len(newer)) + later_stamps, generated + newer
+
+    def rebase(self, symbol, key, factor):
+        with self._changes_lock:
+            changes = self._changes.setdefault((symbol, key), SeriesChanges())
+            changes.factor *= factor
+            changes.appended = [rebased(bar, factor) for bar in changes.appended]
+
+    def append(self, symbol, key, count):
+        minutes = key_minutes(key)
+        with self._changes_lock:
+            changes = self._changes.setdefault((symbol, key), SeriesChanges())
+            if changes.appended:
+                close = changes.appended[-1][3]
+            else:
+                close = rebased(random_bars(symbol, key, minutes, 1)[-1], changes.factor)[3]
+            changes.appended += appended_bars(symbol, key, minutes, len(changes.appended), count, close)
 
     def sina(self, query):
         symbol = query.get("symbol", [""])[0]
@@ -273,12 +443,13 @@ class Market:
             return b"null"
         if not 1 <= datalen <= 1023:
             return b"null"
-        count = self.bar_count(symbol, datalen)
         if daily:
-            stamps = [d.isoformat() for d in trading_days_back(self.end_date, count)]
+            def generated_stamps(n):
+                return [d.isoformat() for d in trading_days_back(self.end_date, n)]
         else:
-            stamps = minute_stamps(self.end_date, scale, count)
-        bars = random_bars(symbol, "m%d" % scale, scale, count)
+            def generated_stamps(n):
+                return minute_stamps(self.end_date, scale, n)
+        stamps, bars = self.series(symbol, "m%d" % scale, datalen, generated_stamps)
         records = []
         for stamp, (o, h, l, c, v) in zip(stamps, bars):
             records.append(
@@ -300,15 +471,13 @@ class Market:
         if not self.known(symbol) or period not in ("day", "week", "month"):
             body = '{"code":0,"msg":"","data":{%s:{"day":[],"qt":{}}}}' % json.dumps(symbol)
         else:
-            body = self.tencent_bars(symbol, period, key, self.bar_count(symbol, asked))
+            body = self.tencent_bars(symbol, period, key, asked)
         if var:
             body = var + "=" + body
         return body.encode("ascii")
 
-    def tencent_bars(self, symbol, period, key, count):
-        minutes = {"day": 240, "week": 1200, "month": 5000}[period]
-        stamps = period_stamps(self.end_date, period, count)
-        bars = random_bars(symbol, period, minutes, count)
+    def tencent_bars(self, symbol, period, key, asked):
+        stamps, bars = self.series(symbol, period, asked, lambda n: period_stamps(self.end_date, period, n))
         rng = random.Random("extra|%s|%s" % (symbol, period))
         rows = []
         for i, (stamp, (o, h, l, c, v)) in enumerate(zip(stamps, bars)):
@@ -412,6 +581,9 @@ class Handler(BaseHTTPRequestHandler):
             if parts.path == FAULT_PATH:
                 self.control(query)
                 return
+            if parts.path == BARS_PATH:
+                self.change_bars(query)
+                return
             if parts.path == ECHO_PATH:
                 self.echo()
                 return
@@ -474,6 +646,22 @@ class Handler(BaseHTTPRequestHandler):
             self.send(400, b"bad fault rule", "text/plain")
             return
         self.server.faults.add(kind, match, int(count_text) if count_text else None)
+        self.send(200, b"ok", "text/plain")
+
+    def change_bars(self, query):
+        market = self.server.market
+        symbol = query.get("symbol", [""])[0]
+        key = series_key(query.get("period", [""])[0])
+        append_text = query.get("append", [""])[0]
+        rebase_text = query.get("rebase", [""])[0]
+        count = appended_count(append_text) if append_text else 0
+        factor = rebase_factor(rebase_text) if rebase_text else 1.0
+        if (not market.known(symbol) or key is None or count is None or factor is None
+                or not (append_text or rebase_text)):
+            self.send(400, b"bad bars change", "text/plain")
+            return
+        market.rebase(symbol, key, factor)
+        market.append(symbol, key, count)
         self.send(200, b"ok", "text/plain")
 
     def echo(self):

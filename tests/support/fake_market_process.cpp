@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <stdexcept>
 #include <thread>
@@ -136,6 +137,21 @@ std::optional<int> FakeMarketProcess::faultsTaken() {
     } catch (const std::exception&) {
         return std::nullopt;
     }
+}
+
+bool FakeMarketProcess::appendBars(const std::string& symbol, const std::string& period, int count) {
+    return fetchRawOk(baseUrl() + "/_bars?symbol=" + percentEncoded(symbol) +
+                      "&period=" + percentEncoded(period) + "&append=" + std::to_string(count))
+        .has_value();
+}
+
+bool FakeMarketProcess::rebaseBars(const std::string& symbol, const std::string& period, double factor) {
+    char text[32];
+    // The shortest text that reads back as the same factor.
+    const auto written = std::to_chars(text, text + sizeof text, factor);
+    return fetchRawOk(baseUrl() + "/_bars?symbol=" + percentEncoded(symbol) + "&period=" +
+                      percentEncoded(period) + "&rebase=" + percentEncoded(std::string(text, written.ptr)))
+        .has_value();
 }
 
 }  // namespace zorvik

@@ -43,6 +43,18 @@ public:
     /// did not answer. A test waits on it to know a faulted request arrived.
     std::optional<int> faultsTaken();
 
+    /// Adds `count` (1..10000) new bars after the newest bar of symbol at
+    /// period ("5m", "15m", "30m", "60m", "240m", "day", "week" or "month"),
+    /// as the next session bars or trading days, weeks or months bring them.
+    /// Returns false when the server refused the change.
+    bool appendBars(const std::string& symbol, const std::string& period, int count);
+
+    /// Multiplies every price of symbol at period served so far by `factor`
+    /// (> 0), rounded to 3 decimals, as a dividend re-bases the history of a
+    /// forward-adjusted series; bars appended later are not multiplied.
+    /// Returns false when the server refused the change.
+    bool rebaseBars(const std::string& symbol, const std::string& period, double factor);
+
 private:
     pid_t m_pid = -1;
     int m_port = 0;

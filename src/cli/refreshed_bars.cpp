@@ -1,0 +1,61 @@
+#include "refreshed_bars.h"
+
+#include <chrono>
+
+#include "bar_download.h"
+#include "csv_output.h"
+#include "exit_status.h"
+#include "store_access.h"
+
+namespace zorvik {
+namespace {
+
+std::string seriesName(const std::string& symbol, const CliPeriod& period) {
+    return "the " + period.name + " bars of " + symbol;
+}
+
+// The stored bars stand in for a reply that could not be read, when there are any.
+std::optional<BarTable> storedInstead(BarStore& store, const std::string& symbol, const CliPeriod& period,
+                                      const std::string& problem) {
+    std::optional<BarTable> stored = store.newest(symbol, period.stored, kPanelBars);
+    const std::optional<std::chrono::sys_seconds> refreshed = store.lastRefreshed(symbol, period.stored);
+    if (!stored || stored->rows.empty() || !refreshed) {
+        failWith(ExitStatus::Failed, problem);
+        return std::nullopt;
+    }
+    note("the refresh failed (" + problem + "); these are " + seriesName(symbol, period) +
+         " from the store as of " + refreshTimeText(*refreshed));
+    return stored;
+}
+
+}  // namespace
+
+std::optional<BarTable> refreshedBars(const std::string& symbol, const CliPeriod& period) {
+    std::unique_ptr<BarStore> store = openStoreToRefresh();
+    BarDownload download = downloadBars(symbol, period);
+    if (!store) {
+        // Without a store the reply is printed as it is, whatever it holds.
+        if (download.bars.rows.empty()) {
+            failWith(ExitStatus::Failed, download.problem);
+            return std::nullopt;
+        }
+        return std::move(download.bars);
+    }
+    if (!download.problem.empty()) return storedInstead(*store, symbol, period, download.problem);
+
+    const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+    const MergeResult merged = store->merge(symbol, period.stored, download.bars, now);
+    if (merged.outcome != MergeOutcome::Stored) {
+        note("cannot store " + seriesName(symbol, period) + " (" + merged.reason +
+             "); these are the downloaded bars");
+        return std::move(download.bars);
+    }
+    std::optional<BarTable> stored = store->newest(symbol, period.stored, kPanelBars);
+    if (!stored) {
+        note("cannot read the bar store (" + store->lastFailure() + "); these are the downloaded bars");
+        return std::move(download.bars);
+    }
+    return stored;
+}
+
+}  // namespace zorvik

@@ -1,0 +1,77 @@
+#include "store_access.h"
+
+#include <system_error>
+
+#include "cli_settings.h"
+#include "exit_status.h"
+
+namespace zorvik {
+namespace {
+
+// The one line that says what became of the store file, when anything but
+// opening it went on; empty when it opened.
+std::string openingNote(const StoreOpening& opening, const std::filesystem::path& path) {
+    switch (opening.outcome) {
+        case StoreOpenOutcome::Opened:
+        case StoreOpenOutcome::Created:
+            return {};
+        case StoreOpenOutcome::ReplacedDamaged:
+            return "the bar store " + path.string() + " was damaged (" + opening.reason +
+                   "); it was moved to " + opening.movedAside.string() + " and a new one made";
+        case StoreOpenOutcome::NewerSchema:
+            return "the bar store " + path.string() + " belongs to a newer version of the program (" +
+                   opening.reason + ") and is left as it is";
+        case StoreOpenOutcome::CannotOpen:
+            return "cannot open the bar store " + path.string() + " (" + opening.reason + ")";
+    }
+    return {};
+}
+
+}  // namespace
+
+std::unique_ptr<BarStore> openStoreToRefresh() {
+    const std::filesystem::path path = barStorePath();
+    StoreOpening opening = BarStore::open(path);
+    const std::string said = openingNote(opening, path);
+    if (!opening.store) {
+        note(said + "; the bars are not stored");
+    } else if (!said.empty()) {
+        note(said);
+    }
+    return std::move(opening.store);
+}
+
+StoreToRead openStoreToRead() {
+    const std::filesystem::path path = barStorePath();
+    std::error_code error;
+    // Reading must not leave an empty store behind where there was none.
+    if (!std::filesystem::exists(path, error) && !error) return StoreToRead{nullptr, true};
+    StoreOpening opening = BarStore::open(path);
+    const std::string said = openingNote(opening, path);
+    if (!said.empty()) note(said);
+    return StoreToRead{std::move(opening.store), false};
+}
+
+std::optional<BarTable> storedBars(const std::string& symbol, const CliPeriod& period,
+                                   std::optional<int> count) {
+    const std::string none = "no " + period.name + " bars of " + symbol + " are stored";
+    StoreToRead opened = openStoreToRead();
+    if (!opened.store) {
+        if (opened.missing)
+            failWith(ExitStatus::Failed, none + " (there is no " + barStorePath().string() + ")");
+        return std::nullopt;
+    }
+    std::optional<BarTable> bars = count ? opened.store->newest(symbol, period.stored, *count)
+                                         : opened.store->exportBars(symbol, period.stored);
+    if (!bars) {
+        failWith(ExitStatus::Failed, "cannot read the bar store: " + opened.store->lastFailure());
+        return std::nullopt;
+    }
+    if (bars->rows.empty()) {
+        failWith(ExitStatus::Failed, none);
+        return std::nullopt;
+    }
+    return bars;
+}
+
+}  // namespace zorvik
