@@ -11,7 +11,7 @@
 #include "chart/panel_canvas.h"
 #include "chart/readout_column.h"
 #include "chart/trend_results.h"
-#include "market/number_text.h"
+#include "format/number_text.h"
 
 namespace zorvik {
 

@@ -8,7 +8,7 @@
 #include "chart/indicator_drawers.h"
 #include "chart/indicator_panel.h"
 #include "chart/panel_canvas.h"
-#include "market/number_text.h"
+#include "format/number_text.h"
 
 namespace zorvik {
 

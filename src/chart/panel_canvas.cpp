@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "chart/chart_palette.h"
-#include "market/number_text.h"
+#include "format/number_text.h"
 
 namespace zorvik {
 

@@ -6,7 +6,7 @@
 
 #include "chart/chart_palette.h"
 #include "chart/empty_panel.h"
-#include "market/number_text.h"
+#include "format/number_text.h"
 
 namespace zorvik {
 

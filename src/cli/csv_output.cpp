@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "market/number_text.h"
+#include "format/number_text.h"
 
 namespace zorvik {
 namespace {

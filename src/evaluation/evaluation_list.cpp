@@ -1,7 +1,7 @@
 #include "evaluation/evaluation_list.h"
 
 #include "chart/chart_palette.h"
-#include "market/number_text.h"
+#include "format/number_text.h"
 
 namespace zorvik {
 

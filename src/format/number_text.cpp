@@ -1,4 +1,4 @@
-#include "market/number_text.h"
+#include "format/number_text.h"
 
 #include <charconv>
 #include <cmath>
