@@ -140,16 +140,8 @@ void FrmMain::buildMenus() {
         QAction* item = addBarItem(QStringLiteral("munSX%1").arg(k), multiCaptions[k]);
         connect(item, &QAction::triggered, this, [this, k] {
             if (k == 0) runView(GPSJ);
-            if (k == 1)
-                runView([this](ChartSession& s, ViewTarget& t) {
-                    ZQSX(s, t);
-                    captionTitleItem();
-                });
-            if (k == 2)
-                runView([this](ChartSession& s, ViewTarget& t) {
-                    STSJ(s, t);
-                    captionTitleItem();
-                });
+            if (k == 1) runCaptionedView(ZQSX);
+            if (k == 2) runCaptionedView(STSJ);
         });
     }
     connect(addBarItem(QStringLiteral("munDEL"), QStringLiteral("删除记录")), &QAction::triggered, this,
@@ -169,20 +161,8 @@ void FrmMain::buildMenus() {
         {"图形管理", Qt::Key_F2, [this] { openPictures(); }},
         {"日线", Qt::Key_F5, [this] { chooseDayPeriod(0); }},
         {"分时三图", Qt::Key_F6, [this] { runView(GPSJ); }},
-        {"日周月线", Qt::Key_F7,
-         [this] {
-             runView([this](ChartSession& s, ViewTarget& t) {
-                 ZQSX(s, t);
-                 captionTitleItem();
-             });
-         }},
-        {"超短周期", Qt::Key_F8,
-         [this] {
-             runView([this](ChartSession& s, ViewTarget& t) {
-                 STSJ(s, t);
-                 captionTitleItem();
-             });
-         }},
+        {"日周月线", Qt::Key_F7, [this] { runCaptionedView(ZQSX); }},
+        {"超短周期", Qt::Key_F8, [this] { runCaptionedView(STSJ); }},
         {"加入自选", Qt::Key_F9, [this] { addToWatchlist(); }},
         {"趋势测评", Qt::Key_F11, [this] { openEvaluation(); }},
     };
@@ -290,12 +270,22 @@ void FrmMain::onMouseMoved(int panel, double x, double y) {
     for (ChartPanelWidget* p : m_panels) p->updateOverlay();
 }
 
-void FrmMain::chooseIndex(int item) {
-    m_session.security.name = kIndexItems[item].caption;
-    m_session.security.code = kIndexItems[item].code;
-    m_session.security.symbol = kIndexItems[item].symbol;
+void FrmMain::runCaptionedView(void (*view)(ChartSession&, ViewTarget&)) {
+    runView([this, view](ChartSession& s, ViewTarget& t) {
+        view(s, t);
+        captionTitleItem();
+    });
+}
+
+void FrmMain::showSecurity(const CurrentSecurity& security) {
+    m_session.security = security;
     runView(GPSJ);
     captionTitleItem();
+}
+
+void FrmMain::chooseIndex(int item) {
+    showSecurity(
+        CurrentSecurity{kIndexItems[item].code, kIndexItems[item].symbol, kIndexItems[item].caption});
 }
 
 void FrmMain::chooseMinutePeriod(int item) {
@@ -329,10 +319,8 @@ void FrmMain::onWatchlistPressed(double yTwips) {
     if (!record) return;  // below the last row, or scrolled past the oldest record
     drawClickMarker(m_watchlistPanel->surface(), clickedRow(yTwips));
     m_watchlistPanel->update();
-    m_session.security = CurrentSecurity{record->code, record->symbol, record->name};
-    runView(GPSJ);
+    showSecurity(CurrentSecurity{record->code, record->symbol, record->name});
     if (m_watchlist.UPMY(*record)) saveWatchlist();
-    captionTitleItem();
 }
 
 void FrmMain::addToWatchlist() {
@@ -358,9 +346,7 @@ void FrmMain::openWizard(const QString& typed) {
 }
 
 void FrmMain::onWizardPick(const CurrentSecurity& security) {
-    m_session.security = security;
-    runView(GPSJ);
-    captionTitleItem();
+    showSecurity(security);
     raise();
     activateWindow();
 }

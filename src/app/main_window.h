@@ -86,6 +86,10 @@ private:
     /// carries out a layout or close that arrived during the load.
     void runView(const std::function<void(ChartSession&, ViewTarget&)>& view);
     void onMouseMoved(int panel, double x, double y);
+    /// Runs a multi-period view other than GPSJ, then captions the title item.
+    void runCaptionedView(void (*view)(ChartSession&, ViewTarget&));
+    /// Makes `security` current, shows its multi-period view and captions the title item.
+    void showSecurity(const CurrentSecurity& security);
     void chooseIndex(int item);
     void chooseMinutePeriod(int item);
     void chooseDayPeriod(int item);
