@@ -18,6 +18,7 @@
 #include "canned_market.h"
 #include "chart/crosshair.h"
 #include "chart/kline_drawer.h"
+#include "chart/store_panel_result.h"
 #include "market/minute_bars.h"
 #include "qt_bench_main.h"
 #include "views/views.h"
@@ -40,7 +41,8 @@ void redrawPricePanel(benchmark::State& state) {
     QtSurface surface(QSize(3840, 700), 96, 1);
     const DateFormatter shortDate = systemShortDate;
     for (auto _ : state) {
-        DRAW_KXT(surface, trend, settings, ChartLayout{}, shortDate, results);
+        storePanelResult(results, settings.panelIndex,
+                         DRAW_KXT(surface, trend, settings, ChartLayout{}, shortDate));
         benchmark::DoNotOptimize(surface.pixmap().cacheKey());
     }
     state.SetLabel("144 candles, 3840x700 px");

@@ -16,6 +16,7 @@
 #include "chart/indicator_drawers.h"
 #include "chart/kline_drawer.h"
 #include "chart/recording_surface.h"
+#include "chart/store_panel_result.h"
 #include "fuzz_checks.h"
 #include "market/minute_bars.h"
 
@@ -59,17 +60,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     RecordingSurface price(width, height);
     settings.panelIndex = panel;
-    DRAW_KXT(price, table, settings, layout, shortDate, results);
+    storePanelResult(results, panel, DRAW_KXT(price, table, settings, layout, shortDate));
     requireFinitePicture(price);
 
     RecordingSurface macd(width, height);
     settings.panelIndex = 1;
-    DRAW_MACD(macd, table, settings, layout, results);
+    storePanelResult(results, 1, DRAW_MACD(macd, table, settings, layout));
     requireFinitePicture(macd);
 
     RecordingSurface volume(width, height);
     settings.panelIndex = 2;
-    DRAW_VOL(volume, table, settings, layout, results);
+    storePanelResult(results, 2, DRAW_VOL(volume, table, settings, layout));
     requireFinitePicture(volume);
 
     const std::array<PanelOuterSize, 3> sizes{{{width, height}, {width, height}, {width, height}}};

@@ -20,6 +20,7 @@ struct PanelTrendRow {
     std::optional<double> ma60;
     std::optional<double> ma60Direction;
     std::optional<std::string> periodLabel;
+    bool operator==(const PanelTrendRow&) const = default;
 };
 using PanelTrend = std::array<PanelTrendRow, 3>;
 
@@ -28,6 +29,7 @@ struct EvaluationRow {
     std::optional<double> value;
     std::optional<double> direction;
     std::optional<std::string> label;
+    bool operator==(const EvaluationRow&) const = default;
 };
 using EvaluationTable = std::array<EvaluationRow, 10>;
 
@@ -50,6 +52,7 @@ struct HairLine {
     Point to;
     Rgb color{255, 255, 255};
     HairSpace space = HairSpace::Panel;
+    bool operator==(const HairLine&) const = default;
 };
 
 /// The crosshair's value box, in the panel's coordinate system (top edge at top).
@@ -62,6 +65,7 @@ struct ReadoutBox {
     Rgb background{0, 0, 0};
     Rgb foreground{255, 255, 255};
     std::string text;
+    bool operator==(const ReadoutBox&) const = default;
 };
 
 /// The overlay controls of one chart panel; never part of its picture. The
@@ -72,15 +76,17 @@ struct PanelOverlay {
     HairLine vertical{true, {4200, 0}, {4200, 3000}, {255, 255, 255}, HairSpace::Design};
     HairLine horizontal{false, {0, 1080}, {8640, 1080}, {255, 255, 255}, HairSpace::Design};
     ReadoutBox box;
+    bool operator==(const PanelOverlay&) const = default;
 };
 
-/// What the drawers leave behind for the crosshair and the evaluation.
-/// panelTrend and evaluation exist only once a GPSJ has created them.
+/// What the drawers found, as the views store it for the crosshair and the
+/// evaluation. panelTrend and evaluation exist only once a GPSJ has created them.
 struct ChartResults {
     PanelScale scale{};
     std::optional<PanelTrend> panelTrend;
     std::optional<EvaluationTable> evaluation;
     std::array<PanelOverlay, 3> overlays{};
+    bool operator==(const ChartResults&) const = default;
 };
 
 /// The system's short date format (no time of day), supplied by the host.

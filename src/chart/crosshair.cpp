@@ -45,9 +45,13 @@ void crosshairMouseMove(ChartResults& results, int panel, double x, double y,
     }
 }
 
-void resetReadoutBox(PanelOverlay& overlay, double plotWidth, const ChartLayout& layout) {
-    overlay.box.left = plotWidth;
-    overlay.box.width = layout.leftMargin;
+ReadoutBoxReset readoutBoxReset(double plotWidth, const ChartLayout& layout) {
+    return {plotWidth, static_cast<double>(layout.leftMargin)};
+}
+
+void resetReadoutBox(PanelOverlay& overlay, const ReadoutBoxReset& reset) {
+    overlay.box.left = reset.left;
+    overlay.box.width = reset.width;
     overlay.box.visible = false;
 }
 

@@ -23,7 +23,18 @@ std::optional<double> crosshairValue(const PanelScaleRow& scale, double y);
 void crosshairMouseMove(ChartResults& results, int panel, double x, double y,
                         const std::array<PanelOuterSize, 3>& sizes);
 
-/// The last step of every panel drawer: box to the readout column, hidden.
-void resetReadoutBox(PanelOverlay& overlay, double plotWidth, const ChartLayout& layout);
+/// Where every panel drawer leaves its readout box after a redraw: hidden, at
+/// the start of the readout column. Its top, height, text and colours stay.
+struct ReadoutBoxReset {
+    double left = 0;   ///< panel x in twips: the plot width
+    double width = 0;  ///< twips: the layout's left margin
+    bool operator==(const ReadoutBoxReset&) const = default;
+};
+
+/// The readout-box reset of a panel whose plot area is plotWidth twips wide.
+ReadoutBoxReset readoutBoxReset(double plotWidth, const ChartLayout& layout);
+
+/// Moves the box to `reset` and hides it.
+void resetReadoutBox(PanelOverlay& overlay, const ReadoutBoxReset& reset);
 
 }  // namespace zorvik

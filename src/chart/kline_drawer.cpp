@@ -5,7 +5,6 @@
 #include <string>
 
 #include "chart/chart_palette.h"
-#include "chart/crosshair.h"
 #include "chart/empty_panel.h"
 #include "chart/finite_surface.h"
 #include "chart/panel_canvas.h"
@@ -137,8 +136,8 @@ void drawBars(Surface& surface, const TrendTable& table, const PanelSettings& se
 
 }  // namespace
 
-void DRAW_KXT(Surface& target, const TrendTable& table, const PanelSettings& settings,
-              const ChartLayout& layout, const DateFormatter& shortDate, ChartResults& results) {
+PriceDrawResult DRAW_KXT(Surface& target, const TrendTable& table, const PanelSettings& settings,
+                         const ChartLayout& layout, const DateFormatter& shortDate) {
     FiniteSurface surface(target);
     const PriceRange range = scanPriceRange(table);
     // Without bars the range scan keeps its start values (0 and 9999999), which
@@ -150,20 +149,11 @@ void DRAW_KXT(Surface& target, const TrendTable& table, const PanelSettings& set
 
     drawPriceFrame(surface, frame, layout);
     if (hasPlot) drawPriceGrid(surface, frame, layout, bars ? std::optional(range) : std::nullopt);
-    if (bars) {
-        storePanelScale(results, settings.panelIndex, range.top, range.bottom, frame.plotHeight);
-    } else {
-        recordPanelWithoutBars(results, settings.panelIndex);
-    }
     if (bars && hasPlot) drawBars(surface, table, settings, frame, shortDate, range);
 
-    const PanelTrendRow latest = latestTrends(table, settings.periodLabel);
-    if (hasPlot) drawReadoutColumn(surface, table, frame, latest);
-    recordTrendValues(results, settings.panelIndex, latest);
-    if (PanelOverlay* overlay = panelOverlay(results, settings.panelIndex)) {
-        resetReadoutBox(*overlay, frame.plotWidth, layout);
-    }
-    recordPeriodAndEvaluation(results, settings.panelIndex, latest);
+    const PanelTrendRow trend = panelTrendOf(table, settings.periodLabel);
+    if (hasPlot) drawReadoutColumn(surface, table, frame, trend);
+    return {panelDrawResult(bars, range.top, range.bottom, frame, layout), trend};
 }
 
 }  // namespace zorvik

@@ -2,7 +2,6 @@
 #include <vector>
 
 #include "chart/chart_palette.h"
-#include "chart/crosshair.h"
 #include "chart/empty_panel.h"
 #include "chart/finite_surface.h"
 #include "chart/indicator_drawers.h"
@@ -12,8 +11,8 @@
 
 namespace zorvik {
 
-void DRAW_MACD(Surface& target, const TrendTable& table, const PanelSettings& settings,
-               const ChartLayout& layout, ChartResults& results) {
+PanelDrawResult DRAW_MACD(Surface& target, const TrendTable& table, const PanelSettings& settings,
+                          const ChartLayout& layout) {
     FiniteSurface surface(target);
 
     // Secondary minus main trend per row. The scale's top never lies below -99
@@ -39,11 +38,6 @@ void DRAW_MACD(Surface& target, const TrendTable& table, const PanelSettings& se
         if (bars) label = [&](int k) { return roundHalfEven(bottom + k * (top - bottom) / 5, 2); };
         drawIndicatorGrid(surface, frame, layout, 6, label);
     }
-    if (bars) {
-        storePanelScale(results, settings.panelIndex, top, bottom, frame.plotHeight);
-    } else {
-        recordPanelWithoutBars(results, settings.panelIndex);
-    }
 
     const double yScale = valueScale(frame.plotHeight, top, bottom);
     const double step = barStep(frame.plotWidth, settings.barsShown);
@@ -56,10 +50,7 @@ void DRAW_MACD(Surface& target, const TrendTable& table, const PanelSettings& se
             surface.rect({x, y0}, {x + barWidth, y1}, difference[r] >= 0 ? palette::rising : palette::falling);
         }
     }
-
-    if (PanelOverlay* overlay = panelOverlay(results, settings.panelIndex)) {
-        resetReadoutBox(*overlay, frame.plotWidth, layout);
-    }
+    return panelDrawResult(bars, top, bottom, frame, layout);
 }
 
 }  // namespace zorvik

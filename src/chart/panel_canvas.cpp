@@ -1,18 +1,11 @@
 #include "chart/panel_canvas.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "chart/chart_palette.h"
 #include "format/number_text.h"
 
 namespace zorvik {
-
-namespace {
-
-bool validPanel(int panelIndex) { return panelIndex >= 0 && panelIndex < 3; }
-
-}  // namespace
 
 PanelFrame beginPanel(Surface& surface, const ChartLayout& layout) {
     PanelFrame frame = panelFrame(surface.innerWidthTwips(), surface.innerHeightTwips(), layout);
@@ -37,16 +30,6 @@ double valueScale(double plotHeight, double top, double bottom) {
 void printNumber(Surface& surface, Point topLeft, double value, Rgb color) {
     if (!std::isfinite(value)) return;
     surface.text(topLeft, surfaceNumber(value), color, palette::textPoints, false);
-}
-
-void storePanelScale(ChartResults& results, int panelIndex, std::optional<double> top,
-                     std::optional<double> bottom, double plotHeight) {
-    if (!validPanel(panelIndex)) return;
-    results.scale[panelIndex] = {top, bottom, std::max(plotHeight, 0.0)};
-}
-
-PanelOverlay* panelOverlay(ChartResults& results, int panelIndex) {
-    return validPanel(panelIndex) ? &results.overlays[panelIndex] : nullptr;
 }
 
 }  // namespace zorvik

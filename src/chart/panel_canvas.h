@@ -1,9 +1,6 @@
 #pragma once
 
-#include <optional>
-
 #include "chart/chart_layout.h"
-#include "chart/chart_results.h"
 #include "chart/surface.h"
 
 namespace zorvik {
@@ -24,13 +21,5 @@ double valueScale(double plotHeight, double top, double bottom);
 /// A number label in the panel's text size: `value` as the surface prints a
 /// number. Nothing is printed for a non-finite value.
 void printNumber(Surface& surface, Point topLeft, double value, Rgb color);
-
-/// Writes the panel's PanelScale row; nothing for a panel index outside 0..2.
-/// A plot height below 0 is stored as 0, so the crosshair reads nothing there.
-void storePanelScale(ChartResults& results, int panelIndex, std::optional<double> top,
-                     std::optional<double> bottom, double plotHeight);
-
-/// The panel's overlay, or nothing for a panel index outside 0..2.
-PanelOverlay* panelOverlay(ChartResults& results, int panelIndex);
 
 }  // namespace zorvik

@@ -2,12 +2,6 @@
 
 namespace zorvik {
 
-namespace {
-
-bool validPanel(int panelIndex) { return panelIndex >= 0 && panelIndex < 3; }
-
-}  // namespace
-
 double trendDirection(std::optional<double> current, std::optional<double> previous) {
     double now = current.value_or(0);
     double before = previous.value_or(0);
@@ -16,7 +10,7 @@ double trendDirection(std::optional<double> current, std::optional<double> previ
     return 0;
 }
 
-PanelTrendRow latestTrends(const TrendTable& table, const std::string& periodLabel) {
+PanelTrendRow panelTrendOf(const TrendTable& table, const std::string& periodLabel) {
     PanelTrendRow latest{std::nullopt, 0.0, std::nullopt, 0.0, std::nullopt, 0.0, periodLabel};
     if (table.rows.empty()) return latest;
 
@@ -33,28 +27,11 @@ PanelTrendRow latestTrends(const TrendTable& table, const std::string& periodLab
     return latest;
 }
 
-void recordTrendValues(ChartResults& results, int panelIndex, const PanelTrendRow& latest) {
-    if (!results.panelTrend || !validPanel(panelIndex)) return;
-    PanelTrendRow& row = (*results.panelTrend)[panelIndex];
-    row.mainTrend = latest.mainTrend;
-    row.mainDirection = latest.mainDirection;
-    row.secondaryTrend = latest.secondaryTrend;
-    row.secondaryDirection = latest.secondaryDirection;
-    row.ma60 = latest.ma60;
-    row.ma60Direction = latest.ma60Direction;
-}
-
-void recordPeriodAndEvaluation(ChartResults& results, int panelIndex, const PanelTrendRow& latest) {
-    if (!validPanel(panelIndex)) return;
-    const std::string label = latest.periodLabel.value_or("");
-    if (results.panelTrend) (*results.panelTrend)[panelIndex].periodLabel = label;
-    if (!results.evaluation) return;
-
-    EvaluationTable& table = *results.evaluation;
-    const auto first = static_cast<std::size_t>(3 * panelIndex);
-    table[first] = {latest.mainTrend, latest.mainDirection, label + " 主趋势"};
-    table[first + 1] = {latest.secondaryTrend, latest.secondaryDirection, label + " 次趋势"};
-    table[first + 2] = {latest.ma60, latest.ma60Direction, label + " MA60"};
+std::array<EvaluationRow, 3> evaluationRowsOf(const PanelTrendRow& trend) {
+    const std::string label = trend.periodLabel.value_or("");
+    return {{{trend.mainTrend, trend.mainDirection, label + " 主趋势"},
+             {trend.secondaryTrend, trend.secondaryDirection, label + " 次趋势"},
+             {trend.ma60, trend.ma60Direction, label + " MA60"}}};
 }
 
 }  // namespace zorvik

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <optional>
 #include <string>
 
 #include "analysis/trend_table.h"
@@ -11,19 +13,17 @@ namespace zorvik {
 /// empty cells count as 0.
 double trendDirection(std::optional<double> current, std::optional<double> previous);
 
-/// The three trend series of the newest row of `table`, unrounded (an empty
-/// cell stays empty), each with its direction against the row before (0 when
-/// there is no row before), and the period label. A table without rows gives
-/// empty values and direction 0.
-PanelTrendRow latestTrends(const TrendTable& table, const std::string& periodLabel);
+/// The PanelTrend row of a price panel drawn from `table`: the three trend
+/// series of its newest row, unrounded (an empty cell stays empty), each with
+/// its direction against the row before (0 when there is no row before), and
+/// the period label. A table without rows gives empty values and direction 0.
+/// Needs no surface: a price panel's trend results without its picture.
+PanelTrendRow panelTrendOf(const TrendTable& table, const std::string& periodLabel);
 
-/// Writes the values and directions of `latest` into the panel's PanelTrend
-/// row, when PanelTrend exists and panelIndex is 0..2.
-void recordTrendValues(ChartResults& results, int panelIndex, const PanelTrendRow& latest);
-
-/// Writes the period label into the panel's PanelTrend row and fills
-/// EvaluationTable rows 3p..3p+2 (main trend, secondary trend, MA60), each
-/// when its table exists and panelIndex is 0..2.
-void recordPeriodAndEvaluation(ChartResults& results, int panelIndex, const PanelTrendRow& latest);
+/// The EvaluationTable rows 3p..3p+2 of a panel whose PanelTrend row is
+/// `trend`: main trend, secondary trend and MA60, each with its value and
+/// direction and labelled with the period label (empty when it has none)
+/// followed by " 主趋势", " 次趋势" or " MA60".
+std::array<EvaluationRow, 3> evaluationRowsOf(const PanelTrendRow& trend);
 
 }  // namespace zorvik

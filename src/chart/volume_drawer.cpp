@@ -1,7 +1,6 @@
 #include <functional>
 
 #include "chart/chart_palette.h"
-#include "chart/crosshair.h"
 #include "chart/empty_panel.h"
 #include "chart/finite_surface.h"
 #include "chart/indicator_drawers.h"
@@ -11,8 +10,8 @@
 
 namespace zorvik {
 
-void DRAW_VOL(Surface& target, const TrendTable& table, const PanelSettings& settings,
-              const ChartLayout& layout, ChartResults& results) {
+PanelDrawResult DRAW_VOL(Surface& target, const TrendTable& table, const PanelSettings& settings,
+                         const ChartLayout& layout) {
     FiniteSurface surface(target);
 
     // The scale runs from 0 to the largest volume.
@@ -33,12 +32,6 @@ void DRAW_VOL(Surface& target, const TrendTable& table, const PanelSettings& set
         if (bars) label = [&](int k) { return roundHalfEven(k * top / 3 / 10000, 0); };
         drawIndicatorGrid(surface, frame, layout, 4, label);
     }
-    if (bars) {
-        // The bottom of the scale, 0, is stored as an empty value.
-        storePanelScale(results, settings.panelIndex, top, std::nullopt, frame.plotHeight);
-    } else {
-        recordPanelWithoutBars(results, settings.panelIndex);
-    }
 
     const double yScale = valueScale(frame.plotHeight, top, 0);
     const double step = barStep(frame.plotWidth, settings.barsShown);
@@ -52,10 +45,8 @@ void DRAW_VOL(Surface& target, const TrendTable& table, const PanelSettings& set
             surface.rect({x, 0}, {x + barWidth, yv}, rising ? palette::rising : palette::falling);
         }
     }
-
-    if (PanelOverlay* overlay = panelOverlay(results, settings.panelIndex)) {
-        resetReadoutBox(*overlay, frame.plotWidth, layout);
-    }
+    // The bottom of the scale, 0, is stored as an empty value.
+    return panelDrawResult(bars, top, std::nullopt, frame, layout);
 }
 
 }  // namespace zorvik

@@ -16,7 +16,7 @@ struct ChartSession {
     BarTable bars;
     TrendTable trend;
     ChartLayout layout;
-    ChartResults results;
+    ChartResults results;  ///< what the panel drawers found, as the views stored it
 };
 
 }  // namespace zorvik

@@ -3,6 +3,7 @@
 #include "analysis/mstb.h"
 #include "chart/indicator_drawers.h"
 #include "chart/kline_drawer.h"
+#include "chart/store_panel_result.h"
 #include "market/day_bars.h"
 #include "market/minute_bars.h"
 
@@ -22,7 +23,9 @@ void loadDayPanel(ChartSession& s, ViewTarget& t) {
 }
 
 void drawPrice(ChartSession& s, ViewTarget& t) {
-    DRAW_KXT(*t.panels[s.settings.panelIndex], s.trend, s.settings, s.layout, t.shortDate, s.results);
+    const int panel = s.settings.panelIndex;
+    storePanelResult(s.results, panel,
+                     DRAW_KXT(*t.panels[panel], s.trend, s.settings, s.layout, t.shortDate));
 }
 
 void minutePanel(ChartSession& s, ViewTarget& t, int panel, int scale, const char* label) {
@@ -46,9 +49,9 @@ void dayPanel(ChartSession& s, ViewTarget& t, int panel, const char* scale, cons
 // The indicator panels of a single-period view reuse panel 0's trend table.
 void drawIndicators(ChartSession& s, ViewTarget& t) {
     s.settings.panelIndex = 1;
-    DRAW_MACD(*t.panels[1], s.trend, s.settings, s.layout, s.results);
+    storePanelResult(s.results, 1, DRAW_MACD(*t.panels[1], s.trend, s.settings, s.layout));
     s.settings.panelIndex = 2;
-    DRAW_VOL(*t.panels[2], s.trend, s.settings, s.layout, s.results);
+    storePanelResult(s.results, 2, DRAW_VOL(*t.panels[2], s.trend, s.settings, s.layout));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "chart/chart_results.h"
 #include "chart/indicator_drawers.h"
 #include "chart/kline_drawer.h"
+#include "chart/store_panel_result.h"
 #include "chart/surface.h"
 #include "market/panel_settings.h"
 
@@ -24,18 +25,20 @@ inline void PrintTo(Drawer drawer, std::ostream* os) {
     *os << drawerName(drawer);
 }
 
-/// Runs `drawer` with the default layout (and no date format for the price panel).
+/// Runs `drawer` with the default layout (and no date format for the price
+/// panel) and stores what it found under settings.panelIndex, as a view does.
 inline void drawWith(Drawer drawer, Surface& surface, const TrendTable& table, const PanelSettings& settings,
                      ChartResults& results) {
+    const int panel = settings.panelIndex;
     switch (drawer) {
         case Drawer::Kline:
-            DRAW_KXT(surface, table, settings, ChartLayout{}, {}, results);
+            storePanelResult(results, panel, DRAW_KXT(surface, table, settings, ChartLayout{}, {}));
             break;
         case Drawer::Macd:
-            DRAW_MACD(surface, table, settings, ChartLayout{}, results);
+            storePanelResult(results, panel, DRAW_MACD(surface, table, settings, ChartLayout{}));
             break;
         case Drawer::Volume:
-            DRAW_VOL(surface, table, settings, ChartLayout{}, results);
+            storePanelResult(results, panel, DRAW_VOL(surface, table, settings, ChartLayout{}));
             break;
     }
 }

@@ -124,7 +124,7 @@ TEST(CrosshairMouseMove, PanelWithoutScaleKeepsThePreviousText) {
 TEST(ResetReadoutBox, MovesTheBoxToTheReadoutColumnAndHidesIt) {
     PanelOverlay overlay;
     overlay.box.visible = true;
-    resetReadoutBox(overlay, 14600, ChartLayout{});
+    resetReadoutBox(overlay, readoutBoxReset(14600, ChartLayout{}));
 
     EXPECT_FALSE(overlay.box.visible);
     EXPECT_EQ(overlay.box.left, 14600);

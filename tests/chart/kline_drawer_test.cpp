@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "chart/recording_surface.h"
+#include "chart/store_panel_result.h"
 #include "chart_fixtures.h"
 
 namespace zorvik {
@@ -20,8 +21,8 @@ std::string yearOnly(const DateTime& date) { return std::to_string(date.year); }
 RecordingSurface drawPanel(const TrendTable& table, const PanelSettings& settings = panelSettings(),
                            ChartResults* results = nullptr) {
     RecordingSurface surface(panelWidth, panelHeight);
-    ChartResults local;
-    DRAW_KXT(surface, table, settings, ChartLayout{}, yearOnly, results ? *results : local);
+    const PriceDrawResult found = DRAW_KXT(surface, table, settings, ChartLayout{}, yearOnly);
+    if (results) storePanelResult(*results, settings.panelIndex, found);
     return surface;
 }
 
@@ -333,11 +334,11 @@ TEST(KlineDrawer, RedrawingTheSameTableRepeatsEveryCall) {
     ChartResults results;
     RecordingSurface surface(panelWidth, panelHeight);
 
-    DRAW_KXT(surface, table, panelSettings(1), ChartLayout{}, yearOnly, results);
+    storePanelResult(results, 1, DRAW_KXT(surface, table, panelSettings(1), ChartLayout{}, yearOnly));
     const std::vector<DrawCall> first = surface.calls();
     const PanelScale firstScale = results.scale;
     surface.forget();
-    DRAW_KXT(surface, table, panelSettings(1), ChartLayout{}, yearOnly, results);
+    storePanelResult(results, 1, DRAW_KXT(surface, table, panelSettings(1), ChartLayout{}, yearOnly));
 
     EXPECT_EQ(surface.calls(), first);
     EXPECT_EQ(results.scale, firstScale);

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "any_drawer.h"
 #include "chart/indicator_drawers.h"
-#include "chart/kline_drawer.h"
 #include "chart/recording_surface.h"
 #include "chart_fixtures.h"
 
@@ -29,7 +29,7 @@ TrendTable differenceTable(const std::vector<double>& differences) {
 
 RecordingSurface drawMacd(const TrendTable& table, ChartResults& results, int panelIndex = 1) {
     RecordingSurface surface(panelWidth, panelHeight);
-    DRAW_MACD(surface, table, panelSettings(panelIndex), ChartLayout{}, results);
+    drawWith(Drawer::Macd, surface, table, panelSettings(panelIndex), results);
     return surface;
 }
 
@@ -144,7 +144,7 @@ TEST(MacdDrawer, BarsShareTheCandlesLeftEdgesAndAreTenNarrower) {
     const TrendTable table = wavyTable();
     ChartResults results;
     RecordingSurface candles(panelWidth, panelHeight);
-    DRAW_KXT(candles, table, panelSettings(0), ChartLayout{}, {}, results);
+    drawWith(Drawer::Kline, candles, table, panelSettings(0), results);
     RecordingSurface macd = drawMacd(table, results);
 
     const std::vector<DrawCall> bodies = candles.callsOf(DrawKind::Rect);
@@ -179,9 +179,8 @@ TEST(MacdDrawer, FrameHasARedBottomAxisWithinThePlotWidth) {
 }
 
 TEST(MacdDrawer, BarsOfNoWidthAreSkipped) {
-    ChartResults results;
     RecordingSurface surface(800 + 1100 + 146 * 30, panelHeight);  // bar step exactly 30
-    DRAW_MACD(surface, differenceTable({1, -1}), panelSettings(1), ChartLayout{}, results);
+    DRAW_MACD(surface, differenceTable({1, -1}), panelSettings(1), ChartLayout{});
 
     EXPECT_TRUE(surface.callsOf(DrawKind::Rect).empty());
     EXPECT_EQ(textsAtX(surface, -800).size(), 6u) << "the grid is still drawn";

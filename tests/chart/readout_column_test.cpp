@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string>
 
+#include "any_drawer.h"
 #include "chart/chart_palette.h"
 #include "chart/kline_drawer.h"
 #include "chart/recording_surface.h"
@@ -59,8 +60,7 @@ class ReadoutColumn : public testing::TestWithParam<ReadoutCase> {};
 TEST_P(ReadoutColumn, PrintsRoundedValuesArrowsAndDistances) {
     const ReadoutCase& param = GetParam();
     RecordingSurface surface(panelWidth, panelHeight);
-    ChartResults results = resultsWithTables();
-    DRAW_KXT(surface, TrendTable{{param.before, param.newest}}, panelSettings(), ChartLayout{}, {}, results);
+    DRAW_KXT(surface, TrendTable{{param.before, param.newest}}, panelSettings(), ChartLayout{}, {});
 
     const std::vector<Rgb> colours{yellow, magenta, palette::white, blue, yellow, magenta, yellow, red};
     std::map<int, std::string> texts;
@@ -118,8 +118,9 @@ TEST(TrendResults, FallingMainTrendIsRecordedForThePanelsRows) {
     (*results.evaluation)[0] = {1.0, 1.0, "30分钟 主趋势"};
     RecordingSurface surface(panelWidth, panelHeight);
 
-    DRAW_KXT(surface, TrendTable{{trendRow(10.5, 10, 9, 10), trendRow(10.4, 10.123456789, 9, 11)}},
-             panelSettings(1, 144, "60分钟"), ChartLayout{}, {}, results);
+    drawWith(Drawer::Kline, surface,
+             TrendTable{{trendRow(10.5, 10, 9, 10), trendRow(10.4, 10.123456789, 9, 11)}},
+             panelSettings(1, 144, "60分钟"), results);
 
     const PanelTrendRow& trend = (*results.panelTrend)[1];
     EXPECT_EQ(trend.mainTrend, 10.4);
@@ -151,9 +152,9 @@ TEST(TrendResults, EmptyNewestCellsAreRecordedEmptyWithDirectionAgainstZero) {
     ChartResults results = resultsWithTables();
     RecordingSurface surface(panelWidth, panelHeight);
 
-    DRAW_KXT(surface,
+    drawWith(Drawer::Kline, surface,
              TrendTable{{trendRow(10, -1, 0, 10), trendRow(std::nullopt, std::nullopt, std::nullopt, 10)}},
-             panelSettings(), ChartLayout{}, {}, results);
+             panelSettings(), results);
 
     const PanelTrendRow& trend = (*results.panelTrend)[0];
     EXPECT_FALSE(trend.mainTrend);
@@ -167,8 +168,8 @@ TEST(TrendResults, NothingIsRecordedBeforeTheTablesExist) {
     ChartResults results;
     RecordingSurface surface(panelWidth, panelHeight);
 
-    DRAW_KXT(surface, TrendTable{{trendRow(10.5, 10, 9, 10), trendRow(10.4, 10, 9, 11)}}, panelSettings(),
-             ChartLayout{}, {}, results);
+    drawWith(Drawer::Kline, surface, TrendTable{{trendRow(10.5, 10, 9, 10), trendRow(10.4, 10, 9, 11)}},
+             panelSettings(), results);
 
     EXPECT_FALSE(results.panelTrend);
     EXPECT_FALSE(results.evaluation);
@@ -185,7 +186,7 @@ TEST(TrendResults, RedrawHidesAndMovesTheReadoutBoxButLeavesTheHairs) {
     const PanelOverlay before = overlay;
     RecordingSurface surface(panelWidth, panelHeight);
 
-    DRAW_KXT(surface, repeated(145, flatRow(10)), panelSettings(), ChartLayout{}, {}, results);
+    drawWith(Drawer::Kline, surface, repeated(145, flatRow(10)), panelSettings(), results);
 
     EXPECT_FALSE(overlay.box.visible);
     EXPECT_EQ(overlay.box.left, plotWidth);

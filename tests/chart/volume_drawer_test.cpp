@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "any_drawer.h"
 #include "chart/crosshair.h"
 #include "chart/indicator_drawers.h"
 #include "chart/recording_surface.h"
@@ -26,7 +27,7 @@ TrendRow volumeRow(std::optional<double> open, std::optional<double> close, std:
 
 RecordingSurface drawVolume(const TrendTable& table, ChartResults& results) {
     RecordingSurface surface(panelWidth, panelHeight);
-    DRAW_VOL(surface, table, panelSettings(2), ChartLayout{}, results);
+    drawWith(Drawer::Volume, surface, table, panelSettings(2), results);
     return surface;
 }
 

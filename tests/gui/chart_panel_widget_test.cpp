@@ -9,6 +9,7 @@
 #include "app/chart_panel_widget.h"
 #include "chart/crosshair.h"
 #include "chart/kline_drawer.h"
+#include "chart/store_panel_result.h"
 #include "market/day_bars.h"
 #include "support/fixture_file.h"
 
@@ -50,8 +51,9 @@ struct ThreePanels {
         for (int i = 0; i < 3; ++i) {
             PanelSettings settings;
             settings.panelIndex = i;
-            DRAW_KXT(panels[i]->surface(), trend, settings, ChartLayout{}, [](const DateTime&) { return "d"; },
-                     results);
+            storePanelResult(results, i,
+                             DRAW_KXT(panels[i]->surface(), trend, settings, ChartLayout{},
+                                      [](const DateTime&) { return "d"; }));
         }
     }
 

@@ -128,16 +128,12 @@ private slots:
         const TrendTable table = fixedTable();
         compareWithGolden(
             [&table](Surface& surface) {
-                ChartResults results;
                 PanelSettings settings;
                 settings.periodLabel = "日线";
-                DRAW_KXT(
-                    surface, table, settings, ChartLayout{},
-                    [](const DateTime& d) {
-                        return std::to_string(d.year) + "/" + std::to_string(d.month) + "/" +
-                               std::to_string(d.day);
-                    },
-                    results);
+                DRAW_KXT(surface, table, settings, ChartLayout{}, [](const DateTime& d) {
+                    return std::to_string(d.year) + "/" + std::to_string(d.month) + "/" +
+                           std::to_string(d.day);
+                });
             },
             QSize(640, 220), QStringLiteral("price_panel.png"));
     }
@@ -146,10 +142,9 @@ private slots:
         const TrendTable table = fixedTable();
         compareWithGolden(
             [&table](Surface& surface) {
-                ChartResults results;
                 PanelSettings settings;
                 settings.panelIndex = 2;
-                DRAW_VOL(surface, table, settings, ChartLayout{}, results);
+                DRAW_VOL(surface, table, settings, ChartLayout{});
             },
             QSize(640, 160), QStringLiteral("volume_panel.png"));
     }
