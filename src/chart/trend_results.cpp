@@ -57,4 +57,12 @@ void recordPeriodAndEvaluation(ChartResults& results, int panelIndex, const Pane
     table[first + 2] = {latest.ma60, latest.ma60Direction, label + " MA60"};
 }
 
+void recordCurrentPrice(ChartResults& results, const BarTable& dayBars) {
+    if (!results.evaluation) return;
+    EvaluationRow& price = (*results.evaluation)[9];
+    if (!dayBars.rows.empty()) price.value = dayBars.rows.back().close;
+    price.direction = 0.0;
+    price.label = "现价";
+}
+
 }  // namespace zorvik

@@ -4,6 +4,7 @@
 
 #include "analysis/trend_table.h"
 #include "chart/chart_results.h"
+#include "market/bar_table.h"
 
 namespace zorvik {
 
@@ -25,5 +26,10 @@ void recordTrendValues(ChartResults& results, int panelIndex, const PanelTrendRo
 /// EvaluationTable rows 3p..3p+2 (main trend, secondary trend, MA60), each
 /// when its table exists and panelIndex is 0..2.
 void recordPeriodAndEvaluation(ChartResults& results, int panelIndex, const PanelTrendRow& latest);
+
+/// Fills EvaluationTable row 9, the current price "现价" with direction 0:
+/// the close of the newest of `dayBars`, left empty when there are no bars.
+/// Nothing happens before the table exists.
+void recordCurrentPrice(ChartResults& results, const BarTable& dayBars);
 
 }  // namespace zorvik

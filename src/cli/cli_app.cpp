@@ -8,6 +8,7 @@
 
 #include "bar_commands.h"
 #include "cli_action.h"
+#include "scan_command.h"
 
 namespace zorvik {
 namespace {
@@ -29,6 +30,7 @@ std::unique_ptr<CLI::App> makeCliApp(CliAction& action) {
     app->require_subcommand(1);
 
     addBarCommands(*app, action);
+    addScanCommand(*app, action);
     return app;
 }
 
