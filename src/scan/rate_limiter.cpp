@@ -5,7 +5,17 @@
 
 namespace zorvik {
 
-RateLimiter::RateLimiter(double perSecond) : m_bucket(perSecond) {}
+namespace {
+
+// Starts leave this program exactly 1 / rate apart but reach the service with
+// a few milliseconds of jitter (up to 9 ms measured on loopback), enough to
+// squeeze one more into a second there. Aiming 5 % below the rate keeps every
+// second at the service within it.
+constexpr double kRateMargin = 0.95;
+
+}  // namespace
+
+RateLimiter::RateLimiter(double perSecond) : m_bucket(perSecond * kRateMargin) {}
 
 bool RateLimiter::acquire(const std::atomic<bool>& stop) {
     using Clock = std::chrono::steady_clock;

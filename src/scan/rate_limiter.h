@@ -10,7 +10,8 @@
 namespace zorvik {
 
 /// Spaces the starts of downloads made on any number of threads by a shared
-/// TokenBucket, on the steady clock.
+/// TokenBucket, on the steady clock, 5 % below the given rate so that the
+/// service, which sees the starts with some jitter, never gets more.
 class RateLimiter {
 public:
     /// perSecond must be above 0.
