@@ -50,6 +50,10 @@ struct BarStoreOptions {
     /// program creates); writes
     /// that would need more fail as on a full disk. Nothing: no limit.
     std::optional<int> maxPages;
+    /// Whether opening runs SQLite's quick check over the whole file, which
+    /// takes about a second for a few hundred megabytes. A further connection
+    /// of a process that has just opened the store with the check may skip it.
+    bool quickCheck = true;
 };
 
 /// Every bar the program has downloaded, per symbol and period, in one

@@ -62,7 +62,7 @@ struct Inspection {
 // exactly as it was. One read transaction: a second copy of the program
 // creating the file meanwhile is seen before or after, never half-way (its
 // tables without their version would look like another program's file).
-Inspection inspect(SQLite::Database& db) {
+Inspection inspect(SQLite::Database& db, bool quickCheck) {
     SQLite::Transaction snapshot(db, SQLite::TransactionBehavior::DEFERRED);
     const int version = db.execAndGet("PRAGMA user_version").getInt();
     if (version > kStoreSchemaVersion) {
@@ -70,8 +70,10 @@ Inspection inspect(SQLite::Database& db) {
                                           ", this program knows up to " +
                                           std::to_string(kStoreSchemaVersion)};
     }
-    const std::string check = db.execAndGet("PRAGMA quick_check").getString();
-    if (check != "ok") return {Attempt::Damaged, check};
+    if (quickCheck) {
+        const std::string check = db.execAndGet("PRAGMA quick_check").getString();
+        if (check != "ok") return {Attempt::Damaged, check};
+    }
     if (version < 0 || (version == 0 && holdsForeignTables(db))) return {Attempt::Damaged, "not a bar store"};
     return {};
 }
@@ -87,7 +89,7 @@ AttemptResult attemptOpen(const std::filesystem::path& path, const BarStoreOptio
     }
     SQLite::Database& db = *result.db;
     try {
-        Inspection inspection = inspect(db);
+        Inspection inspection = inspect(db, options.quickCheck);
         if (inspection.attempt != Attempt::Usable) {
             result.attempt = inspection.attempt;
             result.reason = std::move(inspection.reason);

@@ -34,4 +34,12 @@ std::array<EvaluationRow, 3> evaluationRowsOf(const PanelTrendRow& trend) {
              {trend.ma60, trend.ma60Direction, label + " MA60"}}};
 }
 
+void recordCurrentPrice(ChartResults& results, const BarTable& dayBars) {
+    if (!results.evaluation) return;
+    EvaluationRow& price = (*results.evaluation)[9];
+    if (!dayBars.rows.empty()) price.value = dayBars.rows.back().close;
+    price.direction = 0.0;
+    price.label = "现价";
+}
+
 }  // namespace zorvik

@@ -6,6 +6,7 @@
 
 #include "analysis/trend_table.h"
 #include "chart/chart_results.h"
+#include "market/bar_table.h"
 
 namespace zorvik {
 
@@ -25,5 +26,10 @@ PanelTrendRow panelTrendOf(const TrendTable& table, const std::string& periodLab
 /// direction and labelled with the period label (empty when it has none)
 /// followed by " 主趋势", " 次趋势" or " MA60".
 std::array<EvaluationRow, 3> evaluationRowsOf(const PanelTrendRow& trend);
+
+/// Fills EvaluationTable row 9, the current price "现价" with direction 0:
+/// the close of the newest of `dayBars`, left empty when there are no bars.
+/// Nothing happens before the table exists.
+void recordCurrentPrice(ChartResults& results, const BarTable& dayBars);
 
 }  // namespace zorvik

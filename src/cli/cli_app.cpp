@@ -9,6 +9,7 @@
 #include "bar_commands.h"
 #include "cli_action.h"
 #include "store_commands.h"
+#include "scan_command.h"
 
 namespace zorvik {
 namespace {
@@ -32,6 +33,7 @@ std::unique_ptr<CLI::App> makeCliApp(CliAction& action) {
 
     addBarCommands(*app, action);
     addStoreCommands(*app, action);
+    addScanCommand(*app, action);
     return app;
 }
 

@@ -4,6 +4,7 @@
 #include "chart/indicator_drawers.h"
 #include "chart/kline_drawer.h"
 #include "chart/store_panel_result.h"
+#include "chart/trend_results.h"
 #include "market/day_bars.h"
 #include "market/minute_bars.h"
 
@@ -68,11 +69,8 @@ void GPSJ(ChartSession& s, ViewTarget& t) {
     s.settings.periodLabel = "日线";
     loadDayPanel(s, t);
     drawPrice(s, t);
-    // The current price is the newest day close; with no day bars it stays empty.
-    EvaluationRow& price = (*s.results.evaluation)[9];
-    if (!s.bars.rows.empty()) price.value = s.bars.rows.back().close;
-    price.direction = 0.0;
-    price.label = "现价";
+    // The current price is the newest close of the day bars just loaded.
+    recordCurrentPrice(s.results, s.bars);
 }
 
 void ZQSX(ChartSession& s, ViewTarget& t) {

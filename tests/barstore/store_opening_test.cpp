@@ -135,6 +135,29 @@ TEST(StoreOpening, ADamagedFileIsMovedAsideAndReplaced) {
     }
 }
 
+TEST(StoreOpening, OnlyTheQuickCheckFindsDamageDeepInTheFile) {
+    // The last page holds bars, far from the schema that every opening reads.
+    const struct {
+        bool quickCheck;
+        StoreOpenOutcome outcome;
+    } cases[] = {{true, StoreOpenOutcome::ReplacedDamaged}, {false, StoreOpenOutcome::Opened}};
+    for (const auto& c : cases) {
+        TempFolder folder;
+        const fs::path path = folder.path() / "bars.db";
+        makeStore(path);
+        std::string bytes = bytesOf(path);
+        std::fill(bytes.end() - 4096, bytes.end(), '\x5a');
+        writeBytes(path, bytes);
+
+        BarStoreOptions options;
+        options.quickCheck = c.quickCheck;
+        StoreOpening opening = BarStore::open(path, options);
+        EXPECT_EQ(opening.outcome, c.outcome) << c.quickCheck << ": " << opening.reason;
+        EXPECT_TRUE(opening.store) << c.quickCheck;
+        EXPECT_EQ(opening.movedAside.empty(), !c.quickCheck);
+    }
+}
+
 TEST(StoreOpening, DamagedNamesCarryTheTimeAndNeverOverwriteEachOther) {
     TempFolder folder;
     const fs::path path = folder.path() / "bars.db";

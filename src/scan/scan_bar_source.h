@@ -1,0 +1,70 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "market/bar_table.h"
+#include "market/trading_clock.h"
+#include "scan/scan_periods.h"
+
+namespace zorvik {
+
+class BarStore;
+class Fetcher;
+class RateLimiter;
+
+/// Where downloads go and what paces them.
+struct ScanDownloads {
+    Fetcher& fetcher;
+    std::string sinaUrl;     ///< scheme and host of the minute-bar service
+    std::string tencentUrl;  ///< scheme and host of the day-bar service
+    RateLimiter& limiter;    ///< shared by every thread of the scan
+};
+
+/// The bars of one period, or why there are none.
+struct PeriodLoad {
+    enum class Status {
+        Loaded,   ///< bars holds the newest stored bars (maybe none)
+        Failed,   ///< failure says why
+        Stopped,  ///< the scan was stopped before a download it needed
+    };
+    Status status = Status::Failed;
+    BarTable bars;
+    std::string failure;
+};
+
+/// The bars a scan evaluates: the newest 320 bars of a period from the store,
+/// refreshed first through a download when refreshDue says the stored ones
+/// are older than the market. A sound reply is merged into the store, so
+/// whatever was downloaded is kept however the scan ends. One object per
+/// thread: it uses the store connection it is given.
+class ScanBarSource {
+public:
+    /// Seconds since 1970 UTC; the scan passes the system clock, tests their own.
+    using Clock = std::function<UnixSeconds()>;
+
+    /// Without downloads the store alone is read (offline). `stop` is the
+    /// scan's stop flag; no download starts once it is set.
+    ScanBarSource(BarStore& store, std::optional<ScanDownloads> downloads, Clock clock,
+                  const std::atomic<bool>& stop);
+
+    /// The bars of `symbol` in `period`. Failed when the stored bars are due
+    /// for a refresh and the download fails or brings no sound reply (stale
+    /// bars are not evaluated as current ones), when the store cannot be read,
+    /// and when nothing is stored.
+    PeriodLoad load(const std::string& symbol, const ScanPeriod& period);
+
+private:
+    // Downloads and merges; the reply itself when it is sound but the store
+    // could not take it, nothing after a merge.
+    PeriodLoad refresh(const std::string& symbol, const ScanPeriod& period);
+
+    BarStore& m_store;
+    std::optional<ScanDownloads> m_downloads;
+    Clock m_clock;
+    const std::atomic<bool>& m_stop;
+};
+
+}  // namespace zorvik

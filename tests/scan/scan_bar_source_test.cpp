@@ -1,0 +1,160 @@
+#include "scan/scan_bar_source.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+
+#include "barstore/bar_store.h"
+#include "canned_market.h"
+#include "scan/rate_limiter.h"
+#include "scan/scan_security.h"
+#include "support/temp_folder.h"
+
+namespace zorvik {
+namespace {
+
+using test::CannedFetcher;
+
+// Friday 2026-12-11 16:00 China Standard Time: after that day's close.
+constexpr UnixSeconds kFridayEvening = 1796976000;
+// Monday 2026-12-14 12:00 China Standard Time: the morning session has closed since.
+constexpr UnixSeconds kMondayNoon = 1797220800;
+
+const ScanPeriod& kThirty = kScanPeriods[0];
+
+struct BarSourceFixture : ::testing::Test {
+    TempFolder folder;
+    std::unique_ptr<BarStore> store = BarStore::open(folder.path() / "bars.db").store;
+    CannedFetcher fetcher{{{test::kMinutes30, test::minuteReply(320, 10)},
+                           {test::kMinutes60, test::minuteReply(320, 11)},
+                           {test::kDay, test::dayReply(320, 12)}}};
+    RateLimiter limiter{1e6};
+    std::atomic<bool> stop{false};
+    UnixSeconds now = kFridayEvening;
+
+    ScanBarSource online() {
+        return ScanBarSource(
+            *store, ScanDownloads{fetcher, "http://sina", "http://qq", limiter}, [this] { return now; },
+            stop);
+    }
+    ScanBarSource offline() {
+        return ScanBarSource(
+            *store, std::nullopt, [this] { return now; }, stop);
+    }
+    std::size_t storedBars(BarPeriod period) { return store->exportBars("sh600000", period)->rows.size(); }
+};
+
+TEST_F(BarSourceFixture, DownloadsOnlyWhenTheStoredBarsAreOlderThanTheLatestSession) {
+    ScanBarSource source = online();
+    PeriodLoad first = source.load("sh600000", kThirty);
+    ASSERT_EQ(first.status, PeriodLoad::Status::Loaded) << first.failure;
+    EXPECT_EQ(first.bars.rows.size(), 320u);
+    EXPECT_EQ(fetcher.urls().size(), 1u);
+
+    // Refreshed after the last close: the store answers.
+    PeriodLoad again = source.load("sh600000", kThirty);
+    EXPECT_EQ(again.status, PeriodLoad::Status::Loaded);
+    EXPECT_EQ(again.bars.rows.size(), 320u);
+    EXPECT_EQ(fetcher.urls().size(), 1u);
+
+    now = kMondayNoon;
+    EXPECT_EQ(source.load("sh600000", kThirty).status, PeriodLoad::Status::Loaded);
+    EXPECT_EQ(fetcher.urls().size(), 2u);
+}
+
+TEST_F(BarSourceFixture, AFailedRefreshIsAnErrorAndKeepsEveryStoredBar) {
+    ScanBarSource source = online();
+    ASSERT_EQ(source.load("sh600000", kThirty).status, PeriodLoad::Status::Loaded);
+    now = kMondayNoon;
+    const struct {
+        const char* reply;
+        const char* failure;
+    } faults[] = {
+        {"", "the 30m download failed"},
+        {"null", "the service sent no 30m bars"},
+        {"<html>404</html>", "the service sent no 30m bars"},
+        // A bar without a date cannot be stored.
+        {R"([{"day":"","open":"1","high":"1","low":"1","close":"1","volume":"1"}])",
+         "the 30m reply could not be read"},
+    };
+    for (const auto& fault : faults) {
+        SCOPED_TRACE(fault.reply);
+        fetcher.setReply(test::kMinutes30, fault.reply);
+        PeriodLoad load = source.load("sh600000", kThirty);
+        EXPECT_EQ(load.status, PeriodLoad::Status::Failed);
+        EXPECT_EQ(load.failure, fault.failure);
+        EXPECT_EQ(storedBars(BarPeriod::Minutes30), 320u);
+    }
+}
+
+TEST_F(BarSourceFixture, OfflineReadsTheStoreAndNeverDownloads) {
+    ScanBarSource source = offline();
+    PeriodLoad empty = source.load("sh600000", kThirty);
+    EXPECT_EQ(empty.status, PeriodLoad::Status::Failed);
+    EXPECT_EQ(empty.failure, "no stored 30m bars");
+
+    ASSERT_EQ(online().load("sh600000", kThirty).status, PeriodLoad::Status::Loaded);
+    fetcher.forgetUrls();
+    now = kMondayNoon;  // due for a refresh, but offline
+    PeriodLoad stored = source.load("sh600000", kThirty);
+    EXPECT_EQ(stored.status, PeriodLoad::Status::Loaded);
+    EXPECT_EQ(stored.bars.rows.size(), 320u);
+    EXPECT_TRUE(fetcher.urls().empty());
+}
+
+TEST_F(BarSourceFixture, AStoppedScanStartsNoDownload) {
+    stop = true;
+    ScanBarSource source = online();
+    EXPECT_EQ(source.load("sh600000", kThirty).status, PeriodLoad::Status::Stopped);
+    EXPECT_TRUE(fetcher.urls().empty());
+    EXPECT_FALSE(scanSecurity(source, {"sh600000", "600000", "浦发银行"}).has_value());
+}
+
+TEST_F(BarSourceFixture, ScanSecurityGivesAnEvaluationOrSaysWhyNot) {
+    ScanBarSource source = online();
+    std::optional<ScanResult> good = scanSecurity(source, {"sh600000", "600000", "浦发银行"});
+    ASSERT_TRUE(good);
+    ASSERT_TRUE(good->evaluation) << good->error;
+    EXPECT_EQ(good->error, "");
+    EXPECT_EQ(good->evaluation->list.clipboardText.rfind("浦发银行600000 多周期", 0), 0u);
+
+    struct Case {
+        const char* symbol;
+        std::map<std::string, std::string> replies;
+        const char* error;
+        std::size_t downloads;
+    };
+    const Case cases[] = {
+        {"600000", {}, "unknown symbol", 0},
+        {"sh60000a", {}, "unknown symbol", 0},
+        {"sh688999",
+         {{test::kMinutes30, test::minuteReply(320, 10)},
+          {test::kMinutes60, test::minuteReply(100, 10)},
+          {test::kDay, test::dayReply(145, 10)}},
+         "only 100 60m bars (146 needed)",
+         3},
+        // A failed period does not keep the others from being downloaded and stored.
+        {"sz000002",
+         {{test::kMinutes30, test::minuteReply(320, 10)}, {test::kDay, test::dayReply(320, 10)}},
+         "the 60m download failed",
+         3},
+        {"sz000003", {}, "the 30m download failed; the 60m download failed; the day download failed", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.symbol);
+        CannedFetcher caseFetcher(c.replies);
+        ScanBarSource caseSource(
+            *store, ScanDownloads{caseFetcher, "http://sina", "http://qq", limiter}, [this] { return now; },
+            stop);
+        std::optional<ScanResult> result = scanSecurity(caseSource, {c.symbol, "", ""});
+        ASSERT_TRUE(result);
+        EXPECT_FALSE(result->evaluation);
+        EXPECT_EQ(result->error, c.error);
+        EXPECT_EQ(caseFetcher.urls().size(), c.downloads);
+    }
+    EXPECT_EQ(store->exportBars("sz000002", BarPeriod::Day)->rows.size(), 320u);
+}
+
+}  // namespace
+}  // namespace zorvik
