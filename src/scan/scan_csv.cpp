@@ -1,6 +1,6 @@
 #include "scan/scan_csv.h"
 
-#include "market/number_text.h"
+#include "format/number_text.h"
 #include "scan/scan_periods.h"
 
 namespace zorvik {
