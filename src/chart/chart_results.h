@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "chart/chart_palette.h"
 #include "chart/surface.h"
 #include "market/date_time.h"
 #include "market/panel_settings.h"
@@ -33,6 +34,20 @@ struct EvaluationRow {
 };
 using EvaluationTable = std::array<EvaluationRow, 10>;
 
+/// Where the window's design places a panel's crosshair controls, in twips
+/// from the panel's top-left corner (y downwards); they stay there until the
+/// first mouse move or redraw.
+namespace overlay_design {
+inline constexpr double hairX = 4200;             ///< the vertical hair's x
+inline constexpr double hairLength = 3000;        ///< the vertical hair runs from y = 0 down this far
+inline constexpr double horizontalY = 1080;       ///< the hidden horizontal hair's y
+inline constexpr double horizontalLength = 8640;  ///< and its length from x = 0
+inline constexpr double boxLeft = 4200;
+inline constexpr double boxTop = 600;
+inline constexpr double boxWidth = 1335;
+inline constexpr double boxHeight = 255;
+}  // namespace overlay_design
+
 /// The coordinate system a hair's points are given in.
 enum class HairSpace {
     /// Twips from the panel's top-left corner, y downwards, where the window's
@@ -50,7 +65,7 @@ struct HairLine {
     bool visible = false;
     Point from;
     Point to;
-    Rgb color{255, 255, 255};
+    Rgb color = palette::white;
     HairSpace space = HairSpace::Panel;
     bool operator==(const HairLine&) const = default;
 };
@@ -58,12 +73,12 @@ struct HairLine {
 /// The crosshair's value box, in the panel's coordinate system (top edge at top).
 struct ReadoutBox {
     bool visible = false;
-    double left = 4200;
-    double top = 600;
-    double width = 1335;
-    double height = 255;
-    Rgb background{0, 0, 0};
-    Rgb foreground{255, 255, 255};
+    double left = overlay_design::boxLeft;
+    double top = overlay_design::boxTop;
+    double width = overlay_design::boxWidth;
+    double height = overlay_design::boxHeight;
+    Rgb background = palette::black;
+    Rgb foreground = palette::white;
     std::string text;
     bool operator==(const ReadoutBox&) const = default;
 };
@@ -73,8 +88,16 @@ struct ReadoutBox {
 /// coordinates the drawers set, until the first mouse move places them in the
 /// panel coordinate system.
 struct PanelOverlay {
-    HairLine vertical{true, {4200, 0}, {4200, 3000}, {255, 255, 255}, HairSpace::Design};
-    HairLine horizontal{false, {0, 1080}, {8640, 1080}, {255, 255, 255}, HairSpace::Design};
+    HairLine vertical{true,
+                      {overlay_design::hairX, 0},
+                      {overlay_design::hairX, overlay_design::hairLength},
+                      palette::white,
+                      HairSpace::Design};
+    HairLine horizontal{false,
+                        {0, overlay_design::horizontalY},
+                        {overlay_design::horizontalLength, overlay_design::horizontalY},
+                        palette::white,
+                        HairSpace::Design};
     ReadoutBox box;
     bool operator==(const PanelOverlay&) const = default;
 };
