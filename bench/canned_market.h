@@ -20,7 +20,8 @@ public:
     CannedMarket() {
         const std::string minutes = DecodeText(fixture("sina_minute_sh000001_30.txt"), Charset::Gb2312);
         const std::string days = DecodeText(fixture("tencent_day_sh000001.txt"), Charset::Gb2312);
-        for (const char* scale : {"scale=5&", "scale=15&", "scale=30&", "scale=60&"}) m_replies[scale] = minutes;
+        for (const char* scale : {"scale=5&", "scale=15&", "scale=30&", "scale=60&"})
+            m_replies[scale] = minutes;
         for (const char* period : {",day,", ",week,", ",month,"}) m_replies[period] = days;
     }
 

@@ -9,17 +9,16 @@
 #include <QEvent>
 #include <QLocale>
 #include <QWidget>
-
 #include <array>
 
 #include "analysis/mstb.h"
 #include "app/chart_panel_widget.h"
-#include "qt/qt_surface.h"
 #include "canned_market.h"
 #include "chart/crosshair.h"
 #include "chart/kline_drawer.h"
 #include "chart/store_panel_result.h"
 #include "market/minute_bars.h"
+#include "qt/qt_surface.h"
 #include "qt_bench_main.h"
 #include "views/views.h"
 
@@ -77,8 +76,11 @@ void crosshairUpdate(benchmark::State& state) {
         panels[i]->installEventFilter(&counter);
     }
     CannedMarket market;
-    ViewTarget target{market, "http://sina", "http://qq",
-                      {&panels[0]->surface(), &panels[1]->surface(), &panels[2]->surface()}, systemShortDate};
+    ViewTarget target{market,
+                      "http://sina",
+                      "http://qq",
+                      {&panels[0]->surface(), &panels[1]->surface(), &panels[2]->surface()},
+                      systemShortDate};
     GPSJ(session, target);
     window.show();
     QCoreApplication::processEvents();

@@ -5,11 +5,10 @@
 
 #include <QDate>
 #include <QLocale>
-
 #include <array>
 
-#include "qt/qt_surface.h"
 #include "canned_market.h"
+#include "qt/qt_surface.h"
 #include "qt_bench_main.h"
 #include "views/views.h"
 
@@ -31,8 +30,8 @@ void runView(benchmark::State& state, void (*view)(ChartSession&, ViewTarget&)) 
     session.settings.minuteScale = 30;
     session.settings.dayScale = "day";
     session.settings.periodLabel = "30分钟";
-    ViewTarget target{market, "http://sina", "http://qq", {&surfaces[0], &surfaces[1], &surfaces[2]},
-                      systemShortDate};
+    ViewTarget target{
+        market, "http://sina", "http://qq", {&surfaces[0], &surfaces[1], &surfaces[2]}, systemShortDate};
     GPSJ(session, target);  // the evaluation table exists, as after start-up
     for (auto _ : state) {
         view(session, target);

@@ -35,7 +35,8 @@ void requireSearch(const CodeDirectory& directory, const std::string& key) {
     std::vector<std::size_t> expected;
     if (!key.empty()) {
         for (std::size_t i = 0; i < directory.size(); ++i) {
-            if (startsWith(directory[i].code, key) || startsWith(directory[i].abbrev, key)) expected.push_back(i);
+            if (startsWith(directory[i].code, key) || startsWith(directory[i].abbrev, key))
+                expected.push_back(i);
         }
     }
     fuzz::require(found == expected, "the search finds exactly the prefix matches, in order");

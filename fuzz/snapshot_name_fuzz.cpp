@@ -25,8 +25,9 @@ void requireSafe(std::string_view part) {
     fuzz::require(safe.size() == part.size(), "a safe part keeps its length");
     for (char c : safe) {
         const auto byte = static_cast<unsigned char>(c);
-        fuzz::require(byte >= 0x20 && byte != 0x7F && std::string_view("/\\:*?\"<>|").find(c) == std::string_view::npos,
-                      "a safe part holds no refused character");
+        fuzz::require(
+            byte >= 0x20 && byte != 0x7F && std::string_view("/\\:*?\"<>|").find(c) == std::string_view::npos,
+            "a safe part holds no refused character");
     }
 }
 
@@ -40,7 +41,8 @@ void requireBuiltName(const CurrentSecurity& security, const std::string& label,
 
     const FileNameParts parts = fileNameParts(name);
     const std::string key = DateKey(date);
-    const bool cuttable = (security.name + security.code + label + key).find_first_of("_ ") == std::string::npos;
+    const bool cuttable =
+        (security.name + security.code + label + key).find_first_of("_ ") == std::string::npos;
     if (cuttable) {
         fuzz::require(parts[0] == fileNameSafe(security.name) && parts[1] == fileNameSafe(security.code) &&
                           parts[2] == fileNameSafe(label) && parts[3] == key && parts[4] == ".png",

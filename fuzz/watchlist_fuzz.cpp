@@ -28,7 +28,8 @@ void requireLineRoundTrip(std::string_view line) {
             fuzz::require(field->find_first_of(",|") == std::string::npos, "a field holds no separator");
         }
     }
-    fuzz::require(parseWatchlistLine(formatWatchlistLine(records)) == records, "format then parse is identity");
+    fuzz::require(parseWatchlistLine(formatWatchlistLine(records)) == records,
+                  "format then parse is identity");
 }
 
 void requireStorableField(std::string_view text) {

@@ -3,8 +3,8 @@
 #include <QRegion>
 #include <QWidget>
 
-#include "qt/qt_surface.h"
 #include "chart/chart_results.h"
+#include "qt/qt_surface.h"
 
 namespace zorvik {
 

@@ -4,7 +4,6 @@
 #include <QImage>
 #include <QPixmap>
 #include <QString>
-
 #include <array>
 #include <filesystem>
 #include <optional>

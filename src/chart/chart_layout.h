@@ -15,10 +15,10 @@ struct ChartLayout {
 /// Panel geometry of one draw, in twips of the panel coordinate system whose
 /// origin is the lower-left corner of the plot area, y upwards.
 struct PanelFrame {
-    double width = 0;        ///< W, the panel's inner width
-    double height = 0;       ///< H, the panel's inner height
-    double plotWidth = 0;    ///< W - left - right margin
-    double plotHeight = 0;   ///< H - bottom - top margin
+    double width = 0;       ///< W, the panel's inner width
+    double height = 0;      ///< H, the panel's inner height
+    double plotWidth = 0;   ///< W - left - right margin
+    double plotHeight = 0;  ///< H - bottom - top margin
 };
 
 /// Frame of a panel whose inner size is innerWidth x innerHeight twips; the

@@ -6,15 +6,21 @@ namespace zorvik {
 
 namespace {
 
-bool finite(Point p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+bool finite(Point p) {
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
 
 }  // namespace
 
 FiniteSurface::FiniteSurface(Surface& target) : m_target(target) {}
 
-double FiniteSurface::innerWidthTwips() const { return m_target.innerWidthTwips(); }
+double FiniteSurface::innerWidthTwips() const {
+    return m_target.innerWidthTwips();
+}
 
-double FiniteSurface::innerHeightTwips() const { return m_target.innerHeightTwips(); }
+double FiniteSurface::innerHeightTwips() const {
+    return m_target.innerHeightTwips();
+}
 
 void FiniteSurface::setUserScale(double left, double top, double right, double bottom) {
     if (std::isfinite(left) && std::isfinite(top) && std::isfinite(right) && std::isfinite(bottom)) {
@@ -22,7 +28,9 @@ void FiniteSurface::setUserScale(double left, double top, double right, double b
     }
 }
 
-void FiniteSurface::clear(Rgb background) { m_target.clear(background); }
+void FiniteSurface::clear(Rgb background) {
+    m_target.clear(background);
+}
 
 void FiniteSurface::line(Point from, Point to, Rgb color, int widthPx, LineStyle style) {
     if (finite(from) && finite(to)) m_target.line(from, to, color, widthPx, style);

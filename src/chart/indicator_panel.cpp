@@ -30,6 +30,8 @@ void drawIndicatorGrid(Surface& surface, const PanelFrame& frame, const ChartLay
     }
 }
 
-double indicatorBarLeft(std::size_t row, double step) { return static_cast<double>(row) * step + step / 2; }
+double indicatorBarLeft(std::size_t row, double step) {
+    return static_cast<double>(row) * step + step / 2;
+}
 
 }  // namespace zorvik

@@ -120,7 +120,8 @@ void drawBars(Surface& surface, const TrendTable& table, const PanelSettings& se
         }
 
         // One label on the first row past each sixth of the shown bars.
-        if (static_cast<double>(i) > (dateLabels / static_cast<double>(dateLabelSlots)) * settings.barsShown) {
+        if (static_cast<double>(i) >
+            (dateLabels / static_cast<double>(dateLabelSlots)) * settings.barsShown) {
             surface.line({x, 0}, {x, -tickLength}, palette::foreground, lineWidth, LineStyle::Solid);
             const std::string date = row.date && shortDate ? shortDate(*row.date) : std::string();
             surface.text({x - 600, -100}, date, palette::foreground, palette::textPoints, false);

@@ -47,7 +47,8 @@ PanelDrawResult DRAW_MACD(Surface& target, const TrendTable& table, const PanelS
         for (std::size_t r = 0; r < difference.size(); ++r) {
             const double x = indicatorBarLeft(r, step);
             const double y1 = (difference[r] - bottom) * yScale;
-            surface.rect({x, y0}, {x + barWidth, y1}, difference[r] >= 0 ? palette::rising : palette::falling);
+            surface.rect({x, y0}, {x + barWidth, y1},
+                         difference[r] >= 0 ? palette::rising : palette::falling);
         }
     }
     return panelDrawResult(bars, top, bottom, frame, layout);

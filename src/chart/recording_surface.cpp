@@ -15,9 +15,13 @@ void RecordingSurface::setInnerSize(double widthTwips, double heightTwips) {
     m_height = std::fabs(heightTwips);
 }
 
-double RecordingSurface::innerWidthTwips() const { return m_width; }
+double RecordingSurface::innerWidthTwips() const {
+    return m_width;
+}
 
-double RecordingSurface::innerHeightTwips() const { return m_height; }
+double RecordingSurface::innerHeightTwips() const {
+    return m_height;
+}
 
 void RecordingSurface::setUserScale(double left, double top, double right, double bottom) {
     DrawCall call;
@@ -71,9 +75,13 @@ void RecordingSurface::text(Point topLeft, const std::string& utf8, Rgb color, d
     m_calls.push_back(std::move(call));
 }
 
-const std::vector<DrawCall>& RecordingSurface::calls() const { return m_calls; }
+const std::vector<DrawCall>& RecordingSurface::calls() const {
+    return m_calls;
+}
 
-void RecordingSurface::forget() { m_calls.clear(); }
+void RecordingSurface::forget() {
+    m_calls.clear();
+}
 
 std::vector<DrawCall> RecordingSurface::callsOf(DrawKind kind) const {
     std::vector<DrawCall> found;
@@ -98,7 +106,9 @@ std::vector<DrawCall> RecordingSurface::linesOf(Rgb color) const {
     return found;
 }
 
-std::vector<DrawCall> RecordingSurface::textCalls() const { return callsOf(DrawKind::Text); }
+std::vector<DrawCall> RecordingSurface::textCalls() const {
+    return callsOf(DrawKind::Text);
+}
 
 std::vector<std::string> RecordingSurface::texts() const {
     std::vector<std::string> found;

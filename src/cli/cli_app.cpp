@@ -8,8 +8,8 @@
 
 #include "bar_commands.h"
 #include "cli_action.h"
-#include "store_commands.h"
 #include "scan_command.h"
+#include "store_commands.h"
 
 namespace zorvik {
 namespace {

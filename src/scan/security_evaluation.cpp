@@ -14,7 +14,8 @@ EvaluationTable scanEvaluationTable(const ScanBars& bars) {
         // MSTB computes every row from the bars ending at it alone; so a table
         // of two rows holds the same values as the panel's 145 rows.
         const TrendTable trend = MSTB(bars[panel], 1);
-        const std::array<EvaluationRow, 3> rows = evaluationRowsOf(panelTrendOf(trend, kScanPeriods[panel].label));
+        const std::array<EvaluationRow, 3> rows =
+            evaluationRowsOf(panelTrendOf(trend, kScanPeriods[panel].label));
         for (int i = 0; i < 3; ++i) (*results.evaluation)[3 * panel + i] = rows[i];
     }
     recordCurrentPrice(results, bars[2]);

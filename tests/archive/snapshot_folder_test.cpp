@@ -1,8 +1,6 @@
 #include "archive/snapshot_folder.h"
 
 #include <gtest/gtest.h>
-
-#include "support/temp_folder.h"
 #include <stdlib.h>
 
 #include <filesystem>
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "storage/atomic_file.h"
+#include "support/temp_folder.h"
 
 namespace zorvik {
 namespace {
@@ -19,9 +18,7 @@ namespace fs = std::filesystem;
 
 class SnapshotFolder : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_pic = picFolder(m_dataDir);
-    }
+    void SetUp() override { m_pic = picFolder(m_dataDir); }
     void touch(const std::string& name) {
         fs::create_directories(m_pic);
         std::ofstream(m_pic / name) << "x";

@@ -23,7 +23,9 @@ struct ValueCase {
     std::optional<double> value;
 };
 
-void PrintTo(const ValueCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ValueCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CrosshairValue : public testing::TestWithParam<ValueCase> {};
 

@@ -23,7 +23,9 @@ struct GuardCase {
     bool bars = true;  ///< false: no row carries a bar, the panel has no scale
 };
 
-void PrintTo(const GuardCase& guard, std::ostream* os) { *os << guard.name; }
+void PrintTo(const GuardCase& guard, std::ostream* os) {
+    *os << guard.name;
+}
 
 TrendTable nonFiniteTable() {
     const double nan = std::numeric_limits<double>::quiet_NaN();

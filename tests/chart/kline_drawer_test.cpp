@@ -16,7 +16,9 @@ namespace {
 
 using namespace zorvik::test;
 
-std::string yearOnly(const DateTime& date) { return std::to_string(date.year); }
+std::string yearOnly(const DateTime& date) {
+    return std::to_string(date.year);
+}
 
 RecordingSurface drawPanel(const TrendTable& table, const PanelSettings& settings = panelSettings(),
                            ChartResults* results = nullptr) {
@@ -170,14 +172,17 @@ struct DateCase {
     std::vector<int> labelledRows;
 };
 
-void PrintTo(const DateCase& c, std::ostream* os) { *os << "barsShown " << c.barsShown; }
+void PrintTo(const DateCase& c, std::ostream* os) {
+    *os << "barsShown " << c.barsShown;
+}
 
 class KlineDateLabels : public testing::TestWithParam<DateCase> {};
 
 TEST_P(KlineDateLabels, StandOnTheFirstRowPastEachSixth) {
     const DateCase& param = GetParam();
     TrendTable table = repeated(static_cast<std::size_t>(param.barsShown) + 1, flatRow(10));
-    for (std::size_t i = 0; i < table.rows.size(); ++i) table.rows[i].date = DateTime{static_cast<int>(i), 1, 1};
+    for (std::size_t i = 0; i < table.rows.size(); ++i)
+        table.rows[i].date = DateTime{static_cast<int>(i), 1, 1};
 
     RecordingSurface surface = drawPanel(table, panelSettings(0, param.barsShown));
 
@@ -225,7 +230,9 @@ struct CandleCase {
     Rgb color;
 };
 
-void PrintTo(const CandleCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CandleCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class KlineCandles : public testing::TestWithParam<CandleCase> {};
 
@@ -289,7 +296,9 @@ struct MarkerCase {
     bool onMainTrend;
 };
 
-void PrintTo(const MarkerCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MarkerCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class KlineRunMarkers : public testing::TestWithParam<MarkerCase> {};
 

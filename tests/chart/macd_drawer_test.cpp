@@ -95,7 +95,9 @@ struct MacdScaleCase {
     double bottom;
 };
 
-void PrintTo(const MacdScaleCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MacdScaleCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MacdScale : public testing::TestWithParam<MacdScaleCase> {};
 

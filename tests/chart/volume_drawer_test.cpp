@@ -37,7 +37,9 @@ struct VolumeLabelCase {
     std::vector<std::string> labels;
 };
 
-void PrintTo(const VolumeLabelCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const VolumeLabelCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class VolumeLabels : public testing::TestWithParam<VolumeLabelCase> {};
 
@@ -55,15 +57,17 @@ TEST_P(VolumeLabels, CountTenThousandsRoundedHalfToEven) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Largest, VolumeLabels,
-                         testing::Values(VolumeLabelCase{"ThreeMillion", 3000000, {" 0 ", " 100 ", " 200 ", " 300 "}},
-                                         VolumeLabelCase{"FifteenThousand", 15000, {" 0 ", " 0 ", " 1 ", " 2 "}},
-                                         VolumeLabelCase{"AllZero", 0, {" 0 ", " 0 ", " 0 ", " 0 "}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Largest, VolumeLabels,
+    testing::Values(VolumeLabelCase{"ThreeMillion", 3000000, {" 0 ", " 100 ", " 200 ", " 300 "}},
+                    VolumeLabelCase{"FifteenThousand", 15000, {" 0 ", " 0 ", " 1 ", " 2 "}},
+                    VolumeLabelCase{"AllZero", 0, {" 0 ", " 0 ", " 0 ", " 0 "}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(VolumeDrawer, BarsRiseFromTheAxisRedUnlessTheCloseFellAndEmptyRowsAreFlat) {
     ChartResults results;
-    const TrendTable table{{volumeRow(10, 10, 500), volumeRow(10, 11, 1000), volumeRow(11, 10, 250), TrendRow{}}};
+    const TrendTable table{
+        {volumeRow(10, 10, 500), volumeRow(10, 11, 1000), volumeRow(11, 10, 250), TrendRow{}}};
     RecordingSurface surface = drawVolume(table, results);
 
     const std::vector<DrawCall> bars = surface.callsOf(DrawKind::Rect);

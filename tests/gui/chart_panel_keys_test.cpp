@@ -4,7 +4,6 @@
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QtTest>
-
 #include <memory>
 
 #include "app/chart_panel_widget.h"

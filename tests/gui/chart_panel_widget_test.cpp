@@ -1,12 +1,12 @@
+#include "app/chart_panel_widget.h"
+
 #include <QScreen>
 #include <QtTest>
-
 #include <array>
 #include <memory>
 #include <optional>
 
 #include "analysis/mstb.h"
-#include "app/chart_panel_widget.h"
 #include "chart/crosshair.h"
 #include "chart/kline_drawer.h"
 #include "chart/store_panel_result.h"
@@ -21,9 +21,13 @@ const QColor kDesignHair(255, 255, 255);  // the hair as the window's design lay
 const QColor kMovedHair(192, 192, 192);   // the hair once the mouse has moved
 
 // Twips to logical pixels at the offscreen 96 dpi.
-int px(double twips) { return static_cast<int>(std::lround(twips * 96 / 1440.0)); }
+int px(double twips) {
+    return static_cast<int>(std::lround(twips * 96 / 1440.0));
+}
 
-QImage rgb(const QImage& image) { return image.convertToFormat(QImage::Format_RGB32); }
+QImage rgb(const QImage& image) {
+    return image.convertToFormat(QImage::Format_RGB32);
+}
 
 // Three chart panels of kWidth x kHeight logical pixels stacked in one window,
 // over one ChartResults, as the main window holds them.

@@ -1,9 +1,9 @@
+#include "evaluation/evaluation_window.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QScreen>
 #include <QtTest>
-
-#include "evaluation/evaluation_window.h"
 
 namespace zorvik {
 namespace {
@@ -14,8 +14,9 @@ const QString kCaptionTail = QStringLiteral(" 多周期 多维度\u3000趋势测
 
 // Nine trends below the price of 11, all rising; row r has the value 10 + r/10.
 EvaluationTable risingBelowPrice() {
-    const char* labels[9] = {"30分钟 主趋势", "30分钟 次趋势", "30分钟 MA60", "60分钟 主趋势", "60分钟 次趋势",
-                             "60分钟 MA60",   "日线 主趋势",   "日线 次趋势",   "日线 MA60"};
+    const char* labels[9] = {"30分钟 主趋势", "30分钟 次趋势", "30分钟 MA60",
+                             "60分钟 主趋势", "60分钟 次趋势", "60分钟 MA60",
+                             "日线 主趋势",   "日线 次趋势",   "日线 MA60"};
     EvaluationTable t;
     for (int r = 0; r < 9; ++r) t[r] = {10.0 + r * 0.1, 1.0, labels[r]};
     t[9] = {11.0, 0.0, "现价"};
@@ -36,7 +37,9 @@ const QString kRisingClipboard = QStringLiteral(
     "10.100↑ 30分钟 次趋势\r"
     "10.000↑ 30分钟 主趋势\r");
 
-int twipsToPixels(double twips) { return static_cast<int>(std::lround(twips * 96 / 1440.0)); }
+int twipsToPixels(double twips) {
+    return static_cast<int>(std::lround(twips * 96 / 1440.0));
+}
 
 int openEvaluationWindows() {
     int count = 0;
@@ -45,7 +48,9 @@ int openEvaluationWindows() {
     return count;
 }
 
-void destroyClosedWindows() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+void destroyClosedWindows() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 }  // namespace
 
@@ -138,7 +143,8 @@ private slots:
 
         // The next opening loads a new window.
         QStringList clipboard;
-        FrmAI::open(slot, nullptr, risingBelowPrice(), kIndex, [&](const QString& text) { clipboard << text; });
+        FrmAI::open(slot, nullptr, risingBelowPrice(), kIndex,
+                    [&](const QString& text) { clipboard << text; });
         QVERIFY(slot);
         QCOMPARE(clipboard.size(), 1);
     }

@@ -2,15 +2,14 @@
 #include <QImage>
 #include <QRegion>
 #include <QtTest>
-
 #include <array>
 #include <cmath>
 #include <functional>
 
-#include "qt/qt_surface.h"
 #include "chart/indicator_drawers.h"
 #include "chart/kline_drawer.h"
 #include "chart/recording_surface.h"
+#include "qt/qt_surface.h"
 
 using namespace zorvik;
 
@@ -73,7 +72,9 @@ QRegion textMask(const Drawer& draw, QSize size) {
     return mask;
 }
 
-QString outputPath(const QString& name) { return QDir::tempPath() + QStringLiteral("/actual-") + name; }
+QString outputPath(const QString& name) {
+    return QDir::tempPath() + QStringLiteral("/actual-") + name;
+}
 
 }  // namespace
 

@@ -1,3 +1,5 @@
+#include "archive/picture_window.h"
+
 #include <QApplication>
 #include <QBuffer>
 #include <QFile>
@@ -6,11 +8,9 @@
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QtTest>
-
 #include <filesystem>
 #include <map>
 
-#include "archive/picture_window.h"
 #include "support/qt_recording_prompter.h"
 
 namespace zorvik {
@@ -23,7 +23,9 @@ const QString kShenzhen = QStringLiteral("深证成指_399001_月线_2025-2-28_.
 const QColor kShanghaiColor(200, 30, 30);
 const QColor kShenzhenColor(30, 30, 200);
 
-fs::path toPath(const QString& text) { return fs::path(text.toStdU16String()); }
+fs::path toPath(const QString& text) {
+    return fs::path(text.toStdU16String());
+}
 
 // A 40 x 20 picture of one colour, encoded as `format` ("PNG" or "BMP").
 QByteArray encoded(const QColor& color, const char* format) {
@@ -63,7 +65,8 @@ struct PicFolder {
 // What the manager shows for each snapshot: list entry and caption.
 const std::map<QString, std::pair<QString, QString>> kShown = {
     {kShanghai, {QStringLiteral("上证指数 日线 2025-3-7"), QStringLiteral("上证指数 000001 日线 2025-3-7")}},
-    {kShenzhen, {QStringLiteral("深证成指 月线 2025-2-28"), QStringLiteral("深证成指 399001 月线 2025-2-28")}},
+    {kShenzhen,
+     {QStringLiteral("深证成指 月线 2025-2-28"), QStringLiteral("深证成指 399001 月线 2025-2-28")}},
 };
 
 QStringList listedFiles(const FrmPic& window) {
@@ -79,9 +82,13 @@ QStringList listEntries(const FrmPic& window) {
 }
 
 // The picture as the user sees it: the label rendered at its size.
-QImage shownPicture(const FrmPic& window) { return window.PIC_TB->grab().toImage(); }
+QImage shownPicture(const FrmPic& window) {
+    return window.PIC_TB->grab().toImage();
+}
 
-int twipsToPixels(double twips) { return static_cast<int>(std::lround(twips * 96 / 1440.0)); }
+int twipsToPixels(double twips) {
+    return static_cast<int>(std::lround(twips * 96 / 1440.0));
+}
 
 int openManagers() {
     int count = 0;
@@ -90,7 +97,9 @@ int openManagers() {
     return count;
 }
 
-void destroyClosedWindows() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+void destroyClosedWindows() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 // Opens the manager as the main window does and lets the window system's
 // answer to the maximising (a resize) arrive.

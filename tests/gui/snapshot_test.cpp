@@ -3,7 +3,6 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest>
-
 #include <filesystem>
 
 #include "app/chart_panel_widget.h"
@@ -21,7 +20,9 @@ const QString kShanghaiDay = QStringLiteral("上证指数_000001_日线_2025-3-7
 const QByteArray kPngSignature("\x89PNG\r\n\x1a\n", 8);
 
 // Twips to logical pixels at 96 dpi, rounded to the nearest pixel.
-int px(double twips) { return static_cast<int>(std::lround(twips * kDpi / 1440.0)); }
+int px(double twips) {
+    return static_cast<int>(std::lround(twips * kDpi / 1440.0));
+}
 
 QPixmap filled(QSize logicalSize, const QColor& color, double ratio = 1.0) {
     QPixmap pixmap(logicalSize * ratio);
@@ -30,8 +31,12 @@ QPixmap filled(QSize logicalSize, const QColor& color, double ratio = 1.0) {
     return pixmap;
 }
 
-fs::path toPath(const QString& text) { return fs::path(text.toStdU16String()); }
-QString toQString(const fs::path& path) { return QString::fromStdU16String(path.u16string()); }
+fs::path toPath(const QString& text) {
+    return fs::path(text.toStdU16String());
+}
+QString toQString(const fs::path& path) {
+    return QString::fromStdU16String(path.u16string());
+}
 
 BarTable barsUntil(DateTime newest) {
     BarTable bars;
@@ -66,7 +71,8 @@ private slots:
         QFETCH(double, ratio);
         const QColor colors[3] = {QColor(200, 0, 0), QColor(0, 200, 0), QColor(0, 0, 200)};
         std::array<QPixmap, 3> pixmaps;
-        for (int i = 0; i < 3; ++i) pixmaps[i] = filled(QSize(px(6855), px(heightsTwips[i])), colors[i], ratio);
+        for (int i = 0; i < 3; ++i)
+            pixmaps[i] = filled(QSize(px(6855), px(heightsTwips[i])), colors[i], ratio);
 
         const QImage image = composeSnapshot({&pixmaps[0], &pixmaps[1], &pixmaps[2]}, kDpi);
 
@@ -80,7 +86,9 @@ private slots:
 
         // Sample each panel's first and last row and the background under them,
         // in logical pixels.
-        auto at = [&](int x, int y) { return image.pixelColor(static_cast<int>(x * ratio), static_cast<int>(y * ratio)); };
+        auto at = [&](int x, int y) {
+            return image.pixelColor(static_cast<int>(x * ratio), static_cast<int>(y * ratio));
+        };
         QCOMPARE(at(0, 0), colors[0]);
         QCOMPARE(at(logical.width() - 1, h0 - 1), colors[0]);
         QCOMPARE(at(10, h0), colors[1]);
@@ -109,7 +117,8 @@ private slots:
 
         // ...but not in the snapshot made of the back buffers.
         const QImage image = composeSnapshot(
-            {&panels[0]->surface().pixmap(), &panels[1]->surface().pixmap(), &panels[2]->surface().pixmap()}, kDpi);
+            {&panels[0]->surface().pixmap(), &panels[1]->surface().pixmap(), &panels[2]->surface().pixmap()},
+            kDpi);
         const QImage buffer = panels[0]->surface().pixmap().toImage();
         for (QPoint p : {QPoint(px(4200), px(300)), QPoint(px(5450), px(700))}) {
             QCOMPARE(image.pixelColor(p), buffer.pixelColor(p));
@@ -125,7 +134,8 @@ private slots:
         QPixmap blue = filled(QSize(px(6855), px(1455)), Qt::blue);
         QVERIFY(!QDir(dataDir.path() + QStringLiteral("/pic")).exists());
 
-        const SnapshotOutcome first = SAPC({&red, &red, &red}, kDpi, security, "日线", bars, toPath(dataDir.path()));
+        const SnapshotOutcome first =
+            SAPC({&red, &red, &red}, kDpi, security, "日线", bars, toPath(dataDir.path()));
         QVERIFY2(first.saved(), first.failure.c_str());
         QVERIFY(first.failure.empty());
         const QString path = dataDir.path() + QStringLiteral("/pic/") + kShanghaiDay;
@@ -143,7 +153,8 @@ private slots:
         QCOMPARE(*second.file, *first.file);
         QCOMPARE(QImage(path, "PNG").pixelColor(5, 5), QColor(Qt::blue));
         // One file: the first replaced, no temporary left behind.
-        QCOMPARE(QDir(dataDir.path() + QStringLiteral("/pic")).entryList(QDir::Files), QStringList{kShanghaiDay});
+        QCOMPARE(QDir(dataDir.path() + QStringLiteral("/pic")).entryList(QDir::Files),
+                 QStringList{kShanghaiDay});
     }
 
     void failureIsReportedAsFailure() {

@@ -1,17 +1,17 @@
+#include "lookup/wizard_window.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QTest>
-
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "lookup/code_directory.h"
 #include "lookup/embedded_directory.h"
-#include "lookup/wizard_window.h"
 
 namespace zorvik {
 namespace {
@@ -62,8 +62,8 @@ private slots:
         QCOMPARE(m_wizard->windowTitle(), QStringLiteral("键盘精灵"));
         QCOMPARE(m_wizard->lineEdit()->text(), QStringLiteral("6"));
         QCOMPARE(m_wizard->lineEdit()->cursorPosition(), 1);
-        QCOMPARE(entries(m_wizard->list()),
-                 (QStringList{QStringLiteral("600519 贵州茅台 GZMT"), QStringLiteral("601398 工商银行 GSYH")}));
+        QCOMPARE(entries(m_wizard->list()), (QStringList{QStringLiteral("600519 贵州茅台 GZMT"),
+                                                         QStringLiteral("601398 工商银行 GSYH")}));
         QCOMPARE(m_wizard->list()->currentRow(), 0);
         QVERIFY(m_wizard->list()->currentItem()->isSelected());
     }
@@ -87,8 +87,8 @@ private slots:
         QCOMPARE(m_wizard->list()->count(), 0);
         QTest::keyClick(m_wizard->lineEdit(), Qt::Key_Backspace);
         QCOMPARE(m_wizard->lineEdit()->text(), QStringLiteral("3990"));
-        QCOMPARE(entries(m_wizard->list()),
-                 (QStringList{QStringLiteral("399001 深证成指 SZCZ"), QStringLiteral("399006 创业板指 CYBZ")}));
+        QCOMPARE(entries(m_wizard->list()), (QStringList{QStringLiteral("399001 深证成指 SZCZ"),
+                                                         QStringLiteral("399006 创业板指 CYBZ")}));
 
         QListWidget* list = m_wizard->list();
         QTest::keyClick(m_wizard->lineEdit(), Qt::Key_Down);
@@ -165,8 +165,9 @@ private slots:
         const int gap = static_cast<int>(std::lround(500 * m_wizard->logicalDpiX() / 1440.0));
         QCOMPARE(frame.x() + frame.width(), main.x() + main.width());
         QCOMPARE(frame.y() + frame.height(), main.y() + main.height() - gap);
-        QCOMPARE(m_wizard->size(), QSize(static_cast<int>(std::lround(4485 * m_wizard->logicalDpiX() / 1440.0)),
-                                         static_cast<int>(std::lround(4605 * m_wizard->logicalDpiX() / 1440.0))));
+        QCOMPARE(m_wizard->size(),
+                 QSize(static_cast<int>(std::lround(4485 * m_wizard->logicalDpiX() / 1440.0)),
+                       static_cast<int>(std::lround(4605 * m_wizard->logicalDpiX() / 1440.0))));
         QVERIFY(m_wizard->windowFlags().testFlag(Qt::Tool));
         QVERIFY(!m_wizard->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
         QVERIFY(!m_wizard->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
@@ -208,9 +209,10 @@ private slots:
         }
         std::ranges::sort(fill);
         std::ranges::sort(shown);
-        qInfo("directory %zu records; key \"6\": %d entries; median of 21: search+fill %.2f ms, "
-              "with layout and paint %.2f ms",
-              directory.size(), wizard.list()->count(), fill[10] / 1e6, shown[10] / 1e6);
+        qInfo(
+            "directory %zu records; key \"6\": %d entries; median of 21: search+fill %.2f ms, "
+            "with layout and paint %.2f ms",
+            directory.size(), wizard.list()->count(), fill[10] / 1e6, shown[10] / 1e6);
         QVERIFY(wizard.list()->count() > 1000);
         QCOMPARE(wizard.list()->currentRow(), 0);
     }

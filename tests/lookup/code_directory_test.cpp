@@ -1,8 +1,6 @@
 #include "lookup/code_directory.h"
 
 #include <gtest/gtest.h>
-
-#include "support/temp_folder.h"
 #include <stdlib.h>
 
 #include <algorithm>
@@ -14,6 +12,7 @@
 #include "lookup/embedded_directory.h"
 #include "storage/atomic_file.h"
 #include "storage/text_codec.h"
+#include "support/temp_folder.h"
 
 namespace zorvik {
 namespace {
@@ -72,9 +71,7 @@ TEST(EmbeddedDirectory, HoldsEveryShareWithItsLetterCode) {
 
 class Dmjx : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_path = m_dir / "dmjx.txt";
-    }
+    void SetUp() override { m_path = m_dir / "dmjx.txt"; }
     // A downloader answering every URL with `reply`, remembering what it was asked.
     Downloader answering(std::optional<std::string> reply) {
         return [this, reply](const std::string& url) {

@@ -1,7 +1,6 @@
 #include "market/settings.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdlib>
@@ -19,7 +18,7 @@ namespace fs = std::filesystem;
 class SettingsEnvironment : public ::testing::Test {
 protected:
     static constexpr const char* kNames[] = {"ZORVIK_SINA_URL", "ZORVIK_TENCENT_URL", "ZORVIK_DIRECTORY_URL",
-                                             "ZORVIK_DATA_DIR", "XDG_DATA_HOME", "HOME"};
+                                             "ZORVIK_DATA_DIR", "XDG_DATA_HOME",      "HOME"};
 
     void SetUp() override {
         for (const char* name : kNames) {
@@ -27,7 +26,8 @@ protected:
             unsetenv(name);
         }
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_scratch = fs::temp_directory_path() / ("zorvik-settings-" + std::to_string(::getpid()) + "-" + test->name());
+        m_scratch = fs::temp_directory_path() /
+                    ("zorvik-settings-" + std::to_string(::getpid()) + "-" + test->name());
         fs::remove_all(m_scratch);
         fs::create_directories(m_scratch / "home");
         setenv("HOME", (m_scratch / "home").c_str(), 1);
@@ -76,7 +76,8 @@ TEST_F(SettingsEnvironment, VariablesReplaceDefaultsWithoutOneTrailingSlash) {
 TEST_F(SettingsEnvironment, EmptyVariablesKeepTheDefaults) {
     const fs::path program = scratch() / "unpacked";
     fs::create_directories(program);
-    for (const char* name : {"ZORVIK_SINA_URL", "ZORVIK_TENCENT_URL", "ZORVIK_DIRECTORY_URL", "ZORVIK_DATA_DIR"})
+    for (const char* name :
+         {"ZORVIK_SINA_URL", "ZORVIK_TENCENT_URL", "ZORVIK_DIRECTORY_URL", "ZORVIK_DATA_DIR"})
         setenv(name, "", 1);
     Settings settings = readSettings(program);
     EXPECT_EQ(settings.sinaUrl, "https://money.finance.sina.com.cn");
@@ -92,18 +93,26 @@ TEST(ChooseDataDir, FollowsTheVariableThenTheProgramFolderThenThePerUserFolder) 
         const char* expected;
     };
     const Case cases[] = {
-        {"variable wins over a writable folder", {"/srv/data", "/home/u/zorvik", true, false, "/x", "/home/u"},
+        {"variable wins over a writable folder",
+         {"/srv/data", "/home/u/zorvik", true, false, "/x", "/home/u"},
          "/srv/data"},
-        {"variable wins over an installation", {"/srv/data", "/usr/bin", false, true, "", "/home/u"}, "/srv/data"},
-        {"writable unpacked folder", {"", "/home/u/zorvik", true, false, "/home/u/.xdg", "/home/u"},
+        {"variable wins over an installation",
+         {"/srv/data", "/usr/bin", false, true, "", "/home/u"},
+         "/srv/data"},
+        {"writable unpacked folder",
+         {"", "/home/u/zorvik", true, false, "/home/u/.xdg", "/home/u"},
          "/home/u/zorvik"},
-        {"read-only folder: XDG_DATA_HOME", {"", "/opt/z/bin", false, false, "/home/u/.xdg", "/home/u"},
+        {"read-only folder: XDG_DATA_HOME",
+         {"", "/opt/z/bin", false, false, "/home/u/.xdg", "/home/u"},
          "/home/u/.xdg/zorvik"},
-        {"read-only folder without XDG_DATA_HOME: HOME", {"", "/opt/z/bin", false, false, "", "/home/u"},
+        {"read-only folder without XDG_DATA_HOME: HOME",
+         {"", "/opt/z/bin", false, false, "", "/home/u"},
          "/home/u/.local/share/zorvik"},
-        {"installation writable by root", {"", "/usr/local/bin", true, true, "", "/root"},
+        {"installation writable by root",
+         {"", "/usr/local/bin", true, true, "", "/root"},
          "/root/.local/share/zorvik"},
-        {"relative XDG_DATA_HOME is ignored", {"", "/opt/z/bin", false, true, "xdg", "/home/u"},
+        {"relative XDG_DATA_HOME is ignored",
+         {"", "/opt/z/bin", false, true, "xdg", "/home/u"},
          "/home/u/.local/share/zorvik"},
         {"no HOME and no XDG_DATA_HOME", {"", "/opt/z/bin", false, true, "", ""}, "/opt/z/bin"},
     };

@@ -1,8 +1,6 @@
 #include "storage/atomic_file.h"
 
 #include <gtest/gtest.h>
-
-#include "support/temp_folder.h"
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -12,6 +10,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "support/temp_folder.h"
 
 namespace zorvik {
 namespace {

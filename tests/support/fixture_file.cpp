@@ -6,7 +6,9 @@
 
 namespace zorvik {
 
-std::string fixturePath(const std::string& name) { return std::string(ZORVIK_FIXTURES) + "/" + name; }
+std::string fixturePath(const std::string& name) {
+    return std::string(ZORVIK_FIXTURES) + "/" + name;
+}
 
 std::string fixtureBytes(const std::string& name) {
     auto bytes = readWholeFile(fixturePath(name));

@@ -45,7 +45,8 @@ void drain(int outFd, int errFd, ProcessResult& result) {
 
 }  // namespace
 
-ProcessResult runProcess(const std::vector<std::string>& argv, const std::map<std::string, std::string>& environment) {
+ProcessResult runProcess(const std::vector<std::string>& argv,
+                         const std::map<std::string, std::string>& environment) {
     if (argv.empty()) throw std::runtime_error("runProcess: no program");
     std::vector<std::string> args = argv;
     std::vector<std::string> env = mergedEnvironment(environment);

@@ -1,3 +1,5 @@
+#include "views/views.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -7,7 +9,6 @@
 
 #include "chart/recording_surface.h"
 #include "market/fetcher.h"
-#include "views/views.h"
 
 namespace zorvik {
 namespace {
@@ -59,13 +60,16 @@ struct ViewFixture : ::testing::Test {
     std::array<RecordingSurface, 3> surfaces{RecordingSurface(6855, 1455), RecordingSurface(6855, 1455),
                                              RecordingSurface(6855, 1455)};
     ChartSession session;
-    ViewTarget target{fetcher, "http://sina", "http://qq", {&surfaces[0], &surfaces[1], &surfaces[2]},
+    ViewTarget target{fetcher,
+                      "http://sina",
+                      "http://qq",
+                      {&surfaces[0], &surfaces[1], &surfaces[2]},
                       [](const DateTime& d) { return std::to_string(d.year); }};
 
     void SetUp() override {
-        fetcher.replies = {{"scale=5&", minuteReply(320, 5)},     {"scale=15&", minuteReply(320, 15)},
-                           {"scale=30&", minuteReply(320, 30)},   {"scale=60&", minuteReply(320, 60)},
-                           {",day,", dayReply(320, 100)},         {",week,", dayReply(320, 200)},
+        fetcher.replies = {{"scale=5&", minuteReply(320, 5)},   {"scale=15&", minuteReply(320, 15)},
+                           {"scale=30&", minuteReply(320, 30)}, {"scale=60&", minuteReply(320, 60)},
+                           {",day,", dayReply(320, 100)},       {",week,", dayReply(320, 200)},
                            {",month,", dayReply(120, 300)}};
     }
     // The period label each panel printed last in its readout column.
@@ -78,13 +82,16 @@ TEST_F(ViewFixture, EachMultiPeriodViewLoadsItsPeriodsInPanelOrder) {
         std::vector<std::string> urls;
         std::array<const char*, 3> labels;
     };
-    const std::string sina = "http://sina/quotes_service/api/json_v2.php/CN_MarketData.getKLineData?symbol=sh000001";
+    const std::string sina =
+        "http://sina/quotes_service/api/json_v2.php/CN_MarketData.getKLineData?symbol=sh000001";
     const std::string qq = "http://qq/ifzqgtimg/appstock/app/newfqkline/get?_var=kline_dayqfq&param=sh000001";
     const Case cases[] = {
         {GPSJ,
          {sina + "&scale=30&ma=no&datalen=320", sina + "&scale=60&ma=no&datalen=320", qq + ",day,,,320,qfq"},
          {"30分钟", "60分钟", "日线"}},
-        {ZQSX, {qq + ",day,,,320,qfq", qq + ",week,,,320,qfq", qq + ",month,,,320,qfq"}, {"日线", "周线", "月线"}},
+        {ZQSX,
+         {qq + ",day,,,320,qfq", qq + ",week,,,320,qfq", qq + ",month,,,320,qfq"},
+         {"日线", "周线", "月线"}},
         {STSJ,
          {sina + "&scale=5&ma=no&datalen=320", sina + "&scale=15&ma=no&datalen=320",
           sina + "&scale=30&ma=no&datalen=320"},
