@@ -11,7 +11,7 @@ packages=(
   libcli11-dev
   fonts-wqy-microhei
   python3
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
 )
 
 missing=()

@@ -18,6 +18,11 @@ unity="-DCMAKE_UNITY_BUILD=ON"
 scripts/install-deps.sh
 stage_done "packages"
 
+echo "== format"
+# Every C++ file of the tree is formatted as .clang-format says.
+git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
+stage_done "format"
+
 echo "== build and suite"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORVIK_WERROR=ON -DZORVIK_BUILD_BENCH=OFF $unity >/dev/null
 cmake --build build -j"$jobs"
