@@ -1,0 +1,91 @@
+#include "chart/time_link.h"
+
+#include <chrono>
+#include <cstddef>
+
+namespace zorvik {
+
+namespace {
+
+constexpr long long secondsPerDay = 86400;
+
+/// The span a bar covers: after `start`, up to and including `end`, in seconds.
+struct Span {
+    long long start = 0;
+    long long end = 0;
+};
+
+long long periodLength(BarPeriod period) {
+    switch (period.kind) {
+        case PeriodKind::Minutes:
+            return period.minutes * 60LL;
+        case PeriodKind::Day:
+            return secondsPerDay;
+        case PeriodKind::Week:
+            return 7 * secondsPerDay;
+        case PeriodKind::Month:
+            return 31 * secondsPerDay;
+    }
+    return 0;
+}
+
+/// The bar's end in seconds since 1970: its time for a minute bar, the last
+/// second of its date for a date-stamped one. Nothing for no calendar date.
+std::optional<long long> stampEnd(const std::optional<DateTime>& date, PeriodKind kind) {
+    if (!date) return std::nullopt;
+    using namespace std::chrono;
+    const year_month_day ymd{year{date->year}, month{static_cast<unsigned>(date->month)},
+                             day{static_cast<unsigned>(date->day)}};
+    if (!ymd.ok()) return std::nullopt;
+    const long long midnight = sys_days{ymd}.time_since_epoch().count() * secondsPerDay;
+    if (kind != PeriodKind::Minutes) return midnight + secondsPerDay - 1;
+    return midnight + date->hour * 3600LL + date->minute * 60LL + date->second;
+}
+
+std::optional<Span> spanOf(const TrendTable& table, std::size_t row, PeriodKind kind) {
+    const std::optional<long long> end = stampEnd(table.rows[row].date, kind);
+    if (!end) return std::nullopt;
+    if (row > 0) {
+        if (std::optional<long long> previous = stampEnd(table.rows[row - 1].date, kind)) {
+            return Span{*previous, *end};
+        }
+    }
+    // No shown predecessor: the bar's own stamp, or its own date.
+    return Span{kind == PeriodKind::Minutes ? *end - 1 : *end - secondsPerDay, *end};
+}
+
+}  // namespace
+
+bool isShorter(BarPeriod a, BarPeriod b) {
+    return periodLength(a) < periodLength(b);
+}
+
+std::optional<int> linkedRow(const TrendTable& source, BarPeriod sourcePeriod, int row,
+                             const TrendTable& target, BarPeriod targetPeriod) {
+    if (row < 0 || static_cast<std::size_t>(row) >= source.rows.size()) return std::nullopt;
+    const std::optional<Span> moment = spanOf(source, static_cast<std::size_t>(row), sourcePeriod.kind);
+    if (!moment) return std::nullopt;
+    const bool intoShorter = isShorter(targetPeriod, sourcePeriod);
+
+    std::optional<int> found;
+    for (std::size_t i = 0; i < target.rows.size(); ++i) {
+        const std::optional<Span> bar = spanOf(target, i, targetPeriod.kind);
+        if (!bar) continue;
+        if (intoShorter) {
+            // Rows are oldest first: the last one ending inside wins.
+            if (moment->start < bar->end && bar->end <= moment->end) found = static_cast<int>(i);
+        } else if (bar->start < moment->end && moment->end <= bar->end) {
+            return static_cast<int>(i);
+        }
+    }
+    return found;
+}
+
+std::optional<int> rowStamped(const TrendTable& table, const DateTime& date) {
+    for (std::size_t i = 0; i < table.rows.size(); ++i) {
+        if (table.rows[i].date == date) return static_cast<int>(i);
+    }
+    return std::nullopt;
+}
+
+}  // namespace zorvik
