@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "chart/bar_slots.h"
 #include "chart/chart_palette.h"
 #include "chart/empty_panel.h"
 #include "chart/finite_surface.h"
@@ -16,7 +17,6 @@ namespace zorvik {
 
 namespace {
 
-constexpr double bodyGap = 20;
 constexpr double rangeMargin = 0.0001;
 constexpr double tickLength = 50;
 constexpr double markerRadius = 50;
@@ -82,7 +82,7 @@ void drawBars(Surface& surface, const TrendTable& table, const PanelSettings& se
     const double yScale = valueScale(frame.plotHeight, range.top, range.bottom);
     auto y = [&](std::optional<double> value) { return (value.value_or(0) - range.bottom) * yScale; };
     const double step = barStep(frame.plotWidth, settings.barsShown);
-    const double bodyWidth = step - bodyGap;
+    const double bodyWidth = step - candleBodyGap;
     const auto last = static_cast<std::ptrdiff_t>(table.rows.size()) - 1;
     int dateLabels = 0;
 
