@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/chart_palette.h"
 #include "chart/info_box_place.h"
 #include "chart_fixtures.h"
 
@@ -14,8 +15,6 @@ namespace zorvik {
 namespace {
 
 using namespace zorvik::test;
-
-constexpr Rgb white{255, 255, 255};
 
 TrendRow bar(DateTime date, double open, double high, double low, double close, std::optional<double> volume,
              std::optional<double> main, std::optional<double> secondary, std::optional<double> ma60) {
@@ -54,28 +53,28 @@ TEST_P(PriceBarInfo, ReadsTheBarAgainstThePreviousClose) {
 INSTANTIATE_TEST_SUITE_P(Rows, PriceBarInfo,
                          testing::Values(PriceCase{"FirstBarHasNoPreviousClose",
                                                    0,
-                                                   {{"", "2024-01-02 周二", white},
-                                                    {"开", "10.00", white},
-                                                    {"高", "10.50", white},
-                                                    {"低", "9.50", white},
-                                                    {"收", "10.20", white},
-                                                    {"涨跌", "", white},
-                                                    {"涨幅", "", white},
-                                                    {"振幅", "", white},
+                                                   {{"", "2024-01-02 周二", palette::white},
+                                                    {"开", "10.00", palette::white},
+                                                    {"高", "10.50", palette::white},
+                                                    {"低", "9.50", palette::white},
+                                                    {"收", "10.20", palette::white},
+                                                    {"涨跌", "", palette::white},
+                                                    {"涨幅", "", palette::white},
+                                                    {"振幅", "", palette::white},
                                                     {"成交量", "800", red},
                                                     {"主趋势", "10", yellow},
                                                     {"次趋势", "10.1", magenta},
                                                     {"MA60", "", blue}}},
                                          PriceCase{"Rise",
                                                    1,
-                                                   {{"", "2024-01-03 周三", white},
-                                                    {"开", "10.20", white},
+                                                   {{"", "2024-01-03 周三", palette::white},
+                                                    {"开", "10.20", palette::white},
                                                     {"高", "10.80", red},
                                                     {"低", "10.00", green},
                                                     {"收", "10.50", red},
                                                     {"涨跌", "0.30", red},
                                                     {"涨幅", "2.94%", red},
-                                                    {"振幅", "7.84%", white},
+                                                    {"振幅", "7.84%", palette::white},
                                                     {"成交量", "12.35万", red},
                                                     {"主趋势", "10.05↑", yellow},
                                                     {"次趋势", "10↓", magenta},
@@ -83,14 +82,14 @@ INSTANTIATE_TEST_SUITE_P(Rows, PriceBarInfo,
                                                     {"MA60", "9.9", blue}}},
                                          PriceCase{"Fall",
                                                    2,
-                                                   {{"", "2024-01-04 周四", white},
-                                                    {"开", "10.50", white},
-                                                    {"高", "10.50", white},
+                                                   {{"", "2024-01-04 周四", palette::white},
+                                                    {"开", "10.50", palette::white},
+                                                    {"高", "10.50", palette::white},
                                                     {"低", "9.80", green},
                                                     {"收", "10.00", green},
                                                     {"涨跌", "-0.50", green},
                                                     {"涨幅", "-4.76%", green},
-                                                    {"振幅", "6.67%", white},
+                                                    {"振幅", "6.67%", palette::white},
                                                     {"成交量", "", green},
                                                     {"主趋势", "10.05", yellow},
                                                     {"次趋势", "", magenta},
@@ -104,8 +103,8 @@ TEST(PriceBarInfo, ZeroPreviousCloseLeavesTheChangeFieldsEmpty) {
     table.rows[0].close = 0;
     const std::vector<InfoLine> lines = priceBarInfo(table, 1, BarSource::DayService);
     ASSERT_EQ(lines.size(), 12u);
-    for (std::size_t i : {1u, 2u, 3u, 4u}) EXPECT_EQ(lines[i].color, white) << lines[i].label;
-    for (std::size_t i : {5u, 6u, 7u}) EXPECT_EQ(lines[i], (InfoLine{lines[i].label, "", white}));
+    for (std::size_t i : {1u, 2u, 3u, 4u}) EXPECT_EQ(lines[i].color, palette::white) << lines[i].label;
+    for (std::size_t i : {5u, 6u, 7u}) EXPECT_EQ(lines[i], (InfoLine{lines[i].label, "", palette::white}));
 }
 
 TEST(PriceBarInfo, MinuteBarsShowTheTimeAndVolumeInLots) {
@@ -120,9 +119,9 @@ TEST(PriceBarInfo, MinuteBarsShowTheTimeAndVolumeInLots) {
 TEST(IndicatorBarInfo, MacdShowsTheDifferenceColouredAsItsBar) {
     const TrendTable table = threeDays();
     EXPECT_EQ(macdBarInfo(table, 0, BarSource::DayService),
-              (std::vector<InfoLine>{{"", "2024-01-02 周二", white}, {"趋势差", "0.1", red}}));
+              (std::vector<InfoLine>{{"", "2024-01-02 周二", palette::white}, {"趋势差", "0.1", red}}));
     EXPECT_EQ(macdBarInfo(table, 1, BarSource::DayService),
-              (std::vector<InfoLine>{{"", "2024-01-03 周三", white}, {"趋势差", "-0.05", green}}));
+              (std::vector<InfoLine>{{"", "2024-01-03 周三", palette::white}, {"趋势差", "-0.05", green}}));
     // An empty secondary trend counts as 0, as in the panel.
     EXPECT_EQ(macdBarInfo(table, 2, BarSource::DayService)[1], (InfoLine{"趋势差", "-10.05", green}));
     EXPECT_TRUE(macdBarInfo(table, 3, BarSource::DayService).empty());
@@ -131,7 +130,7 @@ TEST(IndicatorBarInfo, MacdShowsTheDifferenceColouredAsItsBar) {
 TEST(IndicatorBarInfo, VolumeShowsTheDateAndLots) {
     const TrendTable table = threeDays();
     EXPECT_EQ(volumeBarInfo(table, 1, BarSource::DayService),
-              (std::vector<InfoLine>{{"", "2024-01-03 周三", white}, {"成交量", "12.35万", red}}));
+              (std::vector<InfoLine>{{"", "2024-01-03 周三", palette::white}, {"成交量", "12.35万", red}}));
     EXPECT_EQ(volumeBarInfo(table, 0, BarSource::MinuteService)[1], (InfoLine{"成交量", "8", red}));
     EXPECT_TRUE(volumeBarInfo(TrendTable{}, 0, BarSource::DayService).empty());
 }

@@ -48,18 +48,18 @@ INSTANTIATE_TEST_SUITE_P(Volumes, VolumeText,
                                         BarSource::DayService, ""}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-struct DateCase {
+struct DateLineCase {
     const char* name;
     DateTime date;
     BarSource source;
     std::string text;
 };
 
-void PrintTo(const DateCase& c, std::ostream* os) {
+void PrintTo(const DateLineCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class BarDateText : public testing::TestWithParam<DateCase> {};
+class BarDateText : public testing::TestWithParam<DateLineCase> {};
 
 TEST_P(BarDateText, ShowsTheWeekdayAndForMinuteBarsTheTime) {
     EXPECT_EQ(barDateText(GetParam().date, GetParam().source), GetParam().text);
@@ -68,16 +68,17 @@ TEST_P(BarDateText, ShowsTheWeekdayAndForMinuteBarsTheTime) {
 INSTANTIATE_TEST_SUITE_P(
     Dates, BarDateText,
     testing::Values(
-        DateCase{"Monday", {2024, 1, 1}, BarSource::DayService, "2024-01-01 周一"},
-        DateCase{"Tuesday", {2024, 1, 2}, BarSource::DayService, "2024-01-02 周二"},
-        DateCase{"Wednesday", {2024, 1, 3}, BarSource::DayService, "2024-01-03 周三"},
-        DateCase{"Thursday", {2024, 1, 4}, BarSource::DayService, "2024-01-04 周四"},
-        DateCase{"Friday", {2024, 1, 5}, BarSource::DayService, "2024-01-05 周五"},
-        DateCase{"Saturday", {2024, 1, 6}, BarSource::DayService, "2024-01-06 周六"},
-        DateCase{"Sunday", {2024, 1, 7}, BarSource::DayService, "2024-01-07 周日"},
-        DateCase{"LeapDay", {2024, 2, 29}, BarSource::DayService, "2024-02-29 周四"},
-        DateCase{"MinuteBar", {2024, 1, 2, 10, 30}, BarSource::MinuteService, "2024-01-02 周二 10:30"},
-        DateCase{"DayBarIgnoresItsMidnight", {2024, 1, 2, 0, 0}, BarSource::DayService, "2024-01-02 周二"}),
+        DateLineCase{"Monday", {2024, 1, 1}, BarSource::DayService, "2024-01-01 周一"},
+        DateLineCase{"Tuesday", {2024, 1, 2}, BarSource::DayService, "2024-01-02 周二"},
+        DateLineCase{"Wednesday", {2024, 1, 3}, BarSource::DayService, "2024-01-03 周三"},
+        DateLineCase{"Thursday", {2024, 1, 4}, BarSource::DayService, "2024-01-04 周四"},
+        DateLineCase{"Friday", {2024, 1, 5}, BarSource::DayService, "2024-01-05 周五"},
+        DateLineCase{"Saturday", {2024, 1, 6}, BarSource::DayService, "2024-01-06 周六"},
+        DateLineCase{"Sunday", {2024, 1, 7}, BarSource::DayService, "2024-01-07 周日"},
+        DateLineCase{"LeapDay", {2024, 2, 29}, BarSource::DayService, "2024-02-29 周四"},
+        DateLineCase{"MinuteBar", {2024, 1, 2, 10, 30}, BarSource::MinuteService, "2024-01-02 周二 10:30"},
+        DateLineCase{
+            "DayBarIgnoresItsMidnight", {2024, 1, 2, 0, 0}, BarSource::DayService, "2024-01-02 周二"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WeekdayText, IsEmptyForNoCalendarDate) {

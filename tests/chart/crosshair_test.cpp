@@ -6,12 +6,13 @@
 #include <ostream>
 #include <string>
 
+#include "chart/chart_palette.h"
+
 namespace zorvik {
 namespace {
 
 constexpr Rgb hair{192, 192, 192};
 constexpr Rgb background{40, 40, 40};
-constexpr Rgb white{255, 255, 255};
 constexpr Rgb readoutBlue{0, 0, 255};
 
 const std::array<PanelOuterSize, 3> sizes{{{16500, 3000}, {16500, 2500}, {16500, 2000}}};
@@ -85,7 +86,7 @@ TEST(CrosshairMouseMove, OnTheLeftAxisShowsTheValue) {
     EXPECT_EQ(overlay.horizontal.color, hair);
     EXPECT_TRUE(overlay.box.visible);
     EXPECT_EQ(overlay.box.top, 500 + overlay.box.height);
-    EXPECT_EQ(overlay.box.foreground, white);
+    EXPECT_EQ(overlay.box.foreground, palette::white);
     EXPECT_EQ(overlay.box.background, readoutBlue);
     EXPECT_EQ(overlay.box.text, "10.5");
 }

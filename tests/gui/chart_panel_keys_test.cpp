@@ -13,7 +13,7 @@
 
 using namespace zorvik;
 
-namespace {
+namespace chart_panel_keys {
 
 // No market: every download fails at once, so the window starts on panels
 // without bars and no key waits for the network.
@@ -22,7 +22,7 @@ public:
     std::string FetchText(const std::string&, Charset) override { return {}; }
 };
 
-}  // namespace
+}  // namespace chart_panel_keys
 
 // What a key typed on a chart panel of the real main window does: a character
 // opens the keyboard wizard with it; keys without a character do nothing.
@@ -30,7 +30,7 @@ class ChartPanelKeysTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dataDir;
-    NoMarket m_network;
+    chart_panel_keys::NoMarket m_network;
     RecordingPrompter m_prompter;
     std::unique_ptr<FrmMain> m_window;
 
