@@ -3,15 +3,16 @@
 #include <QIcon>
 #include <QScreen>
 #include <QStyle>
-
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "app/demo_market.h"
 #include "app/main_window.h"
-#include "qt/qt_prompter.h"
 #include "app/qt_termination.h"
 #include "market/curl_fetcher.h"
 #include "market/settings.h"
+#include "qt/qt_prompter.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -24,13 +25,13 @@ int main(int argc, char* argv[]) {
     parser.setApplicationDescription(QStringLiteral("Charts of Shanghai and Shenzhen securities"));
     parser.addHelpOption();
     parser.addVersionOption();
-    QCommandLineOption demo(QStringLiteral("demo"),
-                            QStringLiteral("Use a local stand-in market server instead of the live services."));
+    QCommandLineOption demo(
+        QStringLiteral("demo"),
+        QStringLiteral("Use a local stand-in market server instead of the live services."));
     parser.addOption(demo);
     parser.process(app);
 
-    zorvik::Settings settings =
-        zorvik::readSettings(QCoreApplication::applicationDirPath().toStdString());
+    zorvik::Settings settings = zorvik::readSettings(QCoreApplication::applicationDirPath().toStdString());
     zorvik::DemoMarket demoMarket;
     if (parser.isSet(demo)) {
         QString error;
@@ -41,23 +42,30 @@ int main(int argc, char* argv[]) {
         }
         settings.sinaUrl = settings.tencentUrl = base->toStdString();
         settings.directoryUrl = base->toStdString();
+        // Synthetic bars, pictures and watchlist stay apart from the market's.
+        settings.dataDir /= "demo";
+        std::error_code ignored;
+        std::filesystem::create_directories(settings.dataDir, ignored);
     }
 
     // Before the window: a signal during start-up waits for the event loop.
     zorvik::QtTermination termination;
     zorvik::CurlFetcher network;
     zorvik::QtPrompter prompter;
-    zorvik::FrmMain window({settings, &network, &prompter,
-                           [](const std::string& url) { return zorvik::fetchRawOk(url); }});
+    zorvik::FrmMain window(
+        {settings, &network, &prompter, [](const std::string& url) { return zorvik::fetchRawOk(url); }});
     // SIGTERM, SIGINT and SIGHUP close the window like the user does, which saves the watchlist.
     QObject::connect(&termination, &zorvik::QtTermination::requested, &window, &QWidget::close);
     // For start-up timing (scripts/bench.sh): end once the first view has been
     // drawn and painted on screen.
     if (qEnvironmentVariableIntValue("ZORVIK_EXIT_AFTER_FIRST_VIEW") == 1) {
-        QObject::connect(&window, &zorvik::FrmMain::viewFinished, &app, [&window] {
-            window.repaint();
-            QCoreApplication::quit();
-        }, Qt::QueuedConnection);
+        QObject::connect(
+            &window, &zorvik::FrmMain::viewFinished, &app,
+            [&window] {
+                window.repaint();
+                QCoreApplication::quit();
+            },
+            Qt::QueuedConnection);
     }
     // The design size centred on the screen first, so the window is usable
     // where the window system does not maximise.

@@ -1,24 +1,24 @@
+#include "app/main_window.h"
+
 #include <QAction>
-#include <QListWidget>
+#include <QClipboard>
+#include <QImageReader>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QtTest>
-
 #include <memory>
-
-#include <QClipboard>
-#include <QLabel>
-#include <QImageReader>
 
 #include "about/about_window.h"
 #include "app/chart_panel_widget.h"
+#include "app/watchlist_widget.h"
 #include "archive/date_key.h"
 #include "archive/picture_window.h"
 #include "evaluation/evaluation_window.h"
-#include "app/main_window.h"
-#include "app/watchlist_widget.h"
 #include "lookup/wizard_window.h"
 #include "market/curl_fetcher.h"
 #include "support/fake_market_process.h"
@@ -44,7 +44,9 @@ class MainWindowTest : public QObject {
         action(name)->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(m_window->viewsDrawn() > before && !m_window->viewRunning(), 30000);
     }
-    std::string label(int panel) { return m_window->session().results.panelTrend->at(panel).periodLabel.value_or(""); }
+    std::string label(int panel) {
+        return m_window->session().results.panelTrend->at(panel).periodLabel.value_or("");
+    }
     QString titleCaption() { return action("munDM")->text(); }
 
 private slots:
@@ -56,8 +58,11 @@ private slots:
         settings.sinaUrl = settings.tencentUrl = m_market->baseUrl();
         settings.directoryUrl = m_market->baseUrl();
         settings.dataDir = m_dataDir->path().toStdString();
-        m_window = std::make_unique<FrmMain>(MainWindowDeps{
-            settings, &m_network, &m_prompter, [](const std::string& url) { return fetchRawOk(url); }});
+        MainWindowDeps deps{settings, &m_network, &m_prompter,
+                            [](const std::string& url) { return fetchRawOk(url); }};
+        // A fixed time after a session's close: no automatic refresh, whatever the hour.
+        deps.clock = [] { return UnixSeconds{1765522800}; };  // 2025-12-12 15:00 China Standard Time
+        m_window = std::make_unique<FrmMain>(std::move(deps));
         QVERIFY(!m_window->isEnabled());
         m_window->resize(1600, 1000);
         m_window->show();
@@ -78,11 +83,21 @@ private slots:
         const EvaluationRow& price = m_window->session().results.evaluation->at(9);
         QCOMPARE(*price.value, 3300.0);  // the stand-in's newest close of sh000001
         QCOMPARE(m_window->session().bars.rows.size(), size_t(320));
-        // Panels: the outer width less 3255, 375 and 350 twips; a third of (outer height - 1000).
+        // Panels: the outer width less 3255, 375 and 350 twips; a third of (outer height
+        // - 1000 twips - the status line's height), so the status line covers nothing.
         const double perTwip = m_window->logicalDpiX() / 1440.0;
         const QRect p0 = m_window->panel(0)->geometry();
-        QVERIFY(std::abs(p0.width() - (m_window->frameGeometry().width() - (3255 + 375 + 350) * perTwip)) <= 1);
-        QVERIFY(std::abs(p0.height() - (m_window->frameGeometry().height() - 1000 * perTwip) / 3) <= 1);
+        const int statusHeight = m_window->statusBar()->sizeHint().height();
+        QVERIFY(statusHeight > 0);
+        QVERIFY(std::abs(p0.width() - (m_window->frameGeometry().width() - (3255 + 375 + 350) * perTwip)) <=
+                1);
+        QVERIFY(std::abs(p0.height() -
+                         (m_window->frameGeometry().height() - 1000 * perTwip - statusHeight) / 3) <= 1);
+        QVERIFY(m_window->panel(2)->geometry().bottom() < m_window->statusBar()->geometry().top());
+        // Each panel was downloaded once, though the window was resized and shown.
+        QCOMPARE(m_window->downloadsStarted(), 3);
+        QVERIFY2(m_window->statusText().startsWith(QStringLiteral("已更新 ")),
+                 qPrintable(m_window->statusText()));
         QVERIFY(std::abs(p0.left() - (3255 + 375) * perTwip) <= 1);
         QCOMPARE(m_window->panel(1)->geometry().top(), p0.bottom() + 1);
     }
@@ -92,10 +107,13 @@ private slots:
         QCOMPARE(label(0), "日线");
         QCOMPARE(label(2), "月线");
         const int before = m_window->viewsDrawn();
+        const int downloads = m_window->downloadsStarted();
         m_window->resize(1500, 900);
         QTRY_VERIFY_WITH_TIMEOUT(m_window->viewsDrawn() > before && !m_window->viewRunning(), 30000);
         QCOMPARE(label(0), "30分钟");
         QCOMPARE(label(2), "日线");
+        // Refreshed less than a minute ago: the resize draws from the store.
+        QCOMPARE(m_window->downloadsStarted(), downloads);
     }
 
     void multiPeriodItemsDrawTheirViews() {
@@ -111,8 +129,8 @@ private slots:
         const struct {
             const char* item;
             const char* label;
-        } cases[] = {{"munZQ0", "5分钟"},  {"munZQ1", "15分钟"}, {"munZQ2", "30分钟"}, {"munZQ3", "60分钟"},
-                     {"munZQT0", "日K"},   {"munZQT1", "周线"},  {"munZQT2", "月线"}};
+        } cases[] = {{"munZQ0", "5分钟"}, {"munZQ1", "15分钟"}, {"munZQ2", "30分钟"}, {"munZQ3", "60分钟"},
+                     {"munZQT0", "日K"},  {"munZQT1", "周线"},  {"munZQT2", "月线"}};
         for (const auto& c : cases) {
             triggerAndWait(c.item);
             QCOMPARE(label(0), std::string(c.label));
@@ -198,8 +216,9 @@ private slots:
         // F1: the three panels as PNG content, named after the newest day bar.
         QTest::keyClick(m_window.get(), Qt::Key_F1);
         QCOMPARE(m_prompter.messages.value(1), QStringLiteral("图形已经保存，可在图形管理中查看！"));
-        const QString name = QStringLiteral("上证指数_000001_日线_%1_.png")
-                                 .arg(QString::fromStdString(DateKey(*m_window->session().bars.rows.back().date)));
+        const QString name =
+            QStringLiteral("上证指数_000001_日线_%1_.png")
+                .arg(QString::fromStdString(DateKey(*m_window->session().bars.rows.back().date)));
         QFile file(m_dataDir->filePath(QStringLiteral("pic/") + name));
         QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(name));
         QVERIFY(file.peek(8) == QByteArray("\x89PNG\r\n\x1a\n", 8));
@@ -234,8 +253,10 @@ private slots:
             Qt::Key key;
             const char* top;
             const char* bottom;
-        } views[] = {{Qt::Key_F5, "日K", "日线"}, {Qt::Key_F7, "日线", "月线"},
-                     {Qt::Key_F8, "5分钟", "30分钟"}, {Qt::Key_F6, "30分钟", "日线"}};
+        } views[] = {{Qt::Key_F5, "日K", "日线"},
+                     {Qt::Key_F7, "日线", "月线"},
+                     {Qt::Key_F8, "5分钟", "30分钟"},
+                     {Qt::Key_F6, "30分钟", "日线"}};
         for (const auto& v : views) {
             const int before = m_window->viewsDrawn();
             QTest::keyClick(m_window.get(), v.key);
