@@ -110,6 +110,17 @@ void ChartPanelWidget::paintEvent(QPaintEvent* event) {
                            QRectF(QPointF(part.topLeft()) * ratio, QSizeF(part.size()) * ratio));
         paintOverlay(painter, part);
     }
+    if (!m_notice.isEmpty()) {
+        painter.setClipping(false);
+        painter.setPen(Qt::white);
+        painter.drawText(rect(), Qt::AlignCenter, m_notice);
+    }
+}
+
+void ChartPanelWidget::setNotice(const QString& notice) {
+    if (notice == m_notice) return;
+    m_notice = notice;
+    update();
 }
 
 void ChartPanelWidget::paintOverlay(QPainter& painter, const QRect& part) const {

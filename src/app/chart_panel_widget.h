@@ -33,6 +33,11 @@ public:
     /// picture: a mouse move then costs the hairs, not a blit of the panel.
     void updateOverlay();
 
+    /// A line of text painted in the middle of the panel over its picture,
+    /// such as "正在下载…" while its bars are on the way; empty for none.
+    void setNotice(const QString& notice);
+    const QString& notice() const { return m_notice; }
+
 signals:
     /// The mouse moved to (x, y) in the panel's coordinate system.
     void mouseMovedTo(int panel, double x, double y);
@@ -62,6 +67,7 @@ private:
     QtSurface m_surface;
     PanelOverlay m_overlay;    ///< placedOverlay() at the last paint: what paintOverlay paints
     QRegion m_paintedOverlay;  ///< overlayRegion(m_overlay) at the last paint
+    QString m_notice;
 };
 
 }  // namespace zorvik

@@ -4,6 +4,8 @@
 #include <QScreen>
 #include <QStyle>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "app/demo_market.h"
 #include "app/main_window.h"
@@ -40,6 +42,10 @@ int main(int argc, char* argv[]) {
         }
         settings.sinaUrl = settings.tencentUrl = base->toStdString();
         settings.directoryUrl = base->toStdString();
+        // Synthetic bars, pictures and watchlist stay apart from the market's.
+        settings.dataDir /= "demo";
+        std::error_code ignored;
+        std::filesystem::create_directories(settings.dataDir, ignored);
     }
 
     // Before the window: a signal during start-up waits for the event loop.

@@ -4,20 +4,24 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
+#include <QLabel>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStatusBar>
 #include <QTimer>
 #include <cmath>
 
 #include "about/about_window.h"
 #include "app/chart_panel_widget.h"
+#include "app/status_text.h"
 #include "app/watchlist_widget.h"
 #include "archive/picture_window.h"
 #include "archive/qt_snapshot.h"
 #include "archive/snapshot_folder.h"
+#include "barstore/sound_reply.h"
 #include "chart/crosshair.h"
 #include "evaluation/evaluation_window.h"
 #include "lookup/wizard_window.h"
@@ -61,8 +65,14 @@ std::string systemShortDate(const DateTime& d) {
 
 }  // namespace
 
-FrmMain::FrmMain(MainWindowDeps deps) : m_deps(std::move(deps)), m_waitingFetcher(*m_deps.network) {
+FrmMain::FrmMain(MainWindowDeps deps) : m_deps(std::move(deps)) {
     setWindowTitle(QStringLiteral("ZORVIK"));
+    // The three panels of a view may download at once.
+    m_downloads.setMaxThreadCount(3);
+    m_statusLine = new QLabel(this);
+    m_statusLine->setObjectName(QStringLiteral("statusLine"));
+    statusBar()->addWidget(m_statusLine, 1);
+    statusBar()->setSizeGripEnabled(false);
     auto* central = new QWidget(this);
     central->setAutoFillBackground(true);
     setCentralWidget(central);
@@ -94,7 +104,11 @@ FrmMain::FrmMain(MainWindowDeps deps) : m_deps(std::move(deps)), m_waitingFetche
     startUp();
 }
 
-FrmMain::~FrmMain() = default;
+FrmMain::~FrmMain() {
+    // A download still under way finishes before the fetcher and the window go.
+    m_downloads.clear();
+    m_downloads.waitForDone();
+}
 
 FrmJp* FrmMain::wizard() const {
     return m_wizard;
@@ -139,9 +153,9 @@ void FrmMain::buildMenus() {
     for (int k = 0; k < 3; ++k) {
         QAction* item = addBarItem(QStringLiteral("munSX%1").arg(k), multiCaptions[k]);
         connect(item, &QAction::triggered, this, [this, k] {
-            if (k == 0) runView(GPSJ);
-            if (k == 1) runCaptionedView(ZQSX);
-            if (k == 2) runCaptionedView(STSJ);
+            if (k == 0) runView(planGPSJ());
+            if (k == 1) runCaptionedView(planZQSX());
+            if (k == 2) runCaptionedView(planSTSJ());
         });
     }
     connect(addBarItem(QStringLiteral("munDEL"), QStringLiteral("删除记录")), &QAction::triggered, this,
@@ -160,9 +174,9 @@ void FrmMain::buildMenus() {
         {"保存图形", Qt::Key_F1, [this] { saveSnapshot(); }},
         {"图形管理", Qt::Key_F2, [this] { openPictures(); }},
         {"日线", Qt::Key_F5, [this] { chooseDayPeriod(0); }},
-        {"分时三图", Qt::Key_F6, [this] { runView(GPSJ); }},
-        {"日周月线", Qt::Key_F7, [this] { runCaptionedView(ZQSX); }},
-        {"超短周期", Qt::Key_F8, [this] { runCaptionedView(STSJ); }},
+        {"分时三图", Qt::Key_F6, [this] { runView(planGPSJ()); }},
+        {"日周月线", Qt::Key_F7, [this] { runCaptionedView(planZQSX()); }},
+        {"超短周期", Qt::Key_F8, [this] { runCaptionedView(planSTSJ()); }},
         {"加入自选", Qt::Key_F9, [this] { addToWatchlist(); }},
         {"趋势测评", Qt::Key_F11, [this] { openEvaluation(); }},
     };
@@ -175,6 +189,17 @@ void FrmMain::buildMenus() {
     }
     connect(addBarItem(QStringLiteral("munAbout"), QStringLiteral("关于")), &QAction::triggered, this,
             &FrmMain::openAbout);
+
+    // A drop-down, since a checkable item on the bar itself shows no check mark.
+    QMenu* settingsMenu = menuBar()->addMenu(QStringLiteral("设置"));
+    settingsMenu->setObjectName(QStringLiteral("munSZ"));
+    m_autoRefreshItem = settingsMenu->addAction(QStringLiteral("自动刷新"));
+    m_autoRefreshItem->setObjectName(QStringLiteral("munZDSX"));
+    m_autoRefreshItem->setCheckable(true);
+    connect(m_autoRefreshItem, &QAction::toggled, this, [this](bool on) {
+        m_preferences.autoRefresh = on;
+        savePreferences();
+    });
 }
 
 void FrmMain::startUp() {
@@ -183,9 +208,34 @@ void FrmMain::startUp() {
     m_watchlist.MYGU(m_deps.settings.dataDir / "my.txt");
     m_watchlistTop = 0;
     m_session.layout = ChartLayout{800, 300, 80, 1100};
-    m_session.security = CurrentSecurity{"000001", "sh000001", "上证指数"};
+    m_preferences = readPreferences(preferencesPath(m_deps.settings.dataDir));
+    m_session.security = m_preferences.lastSecurity;
+    {
+        QSignalBlocker quiet(m_autoRefreshItem);
+        m_autoRefreshItem->setChecked(m_preferences.autoRefresh);
+    }
     captionTitleItem();
     m_directory = DMJX(m_deps.settings.dataDir, m_deps.settings.directoryUrl, m_deps.download);
+
+    StoreOpening opening = BarStore::open(m_deps.settings.dataDir / "bars.db", m_deps.storeOptions);
+    m_store = std::move(opening.store);
+    (m_store ? m_storeNote : m_persistentNote) = storeOpeningText(opening);
+    m_plan = planGPSJ();
+
+    connect(&m_autoRefresh, &QTimer::timeout, this, &FrmMain::onAutoRefreshTick);
+    m_autoRefresh.start(m_deps.autoRefreshTickMs);
+}
+
+UnixSeconds FrmMain::now() const {
+    if (m_deps.clock) return m_deps.clock();
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+void FrmMain::savePreferences() {
+    m_preferences.lastSecurity = m_session.security;
+    writePreferences(preferencesPath(m_deps.settings.dataDir), m_preferences);
 }
 
 void FrmMain::captionTitleItem() {
@@ -206,17 +256,15 @@ void FrmMain::requestLayout() {
 
 void FrmMain::layoutPass() {
     m_layoutQueued = false;
-    if (m_busy) {
-        m_layoutAfterView = true;
-        return;
-    }
     const QSize outer = frameGeometry().size();
     const TwipsScale scale(*this);
     const double outerW = scale.twips(outer.width()).value;
     const double outerH = scale.twips(outer.height()).value;
     // A window too small for the panels keeps them at zero size; the view
     // is still loaded and the window enabled.
-    const double listHeight = std::max(0.0, outerH - kHeightAllowance);
+    // The status line takes its height from the list and the panels.
+    const double statusHeight = scale.twips(statusBar()->sizeHint().height()).value;
+    const double listHeight = std::max(0.0, outerH - kHeightAllowance - statusHeight);
     m_watchlistPanel->place(QRect(0, 0, scale.pixels({kWatchlistWidth}), scale.pixels({listHeight})));
     m_scrollBar->setGeometry(scale.pixels({kWatchlistWidth}), 0, scale.pixels({kScrollBarWidth}),
                              scale.pixels({listHeight}));
@@ -235,52 +283,205 @@ void FrmMain::layoutPass() {
     }
     m_watchlistTop = 0;
     drawWatchlist();
-    runView(GPSJ);
+    runView(planGPSJ());
     setEnabled(true);
 }
 
-void FrmMain::runView(const std::function<void(ChartSession&, ViewTarget&)>& view) {
-    if (m_busy) return;
-    m_busy = true;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    ViewTarget target{m_waitingFetcher,
-                      m_deps.settings.sinaUrl,
-                      m_deps.settings.tencentUrl,
-                      {&m_panels[0]->surface(), &m_panels[1]->surface(), &m_panels[2]->surface()},
-                      systemShortDate};
-    view(m_session, target);
+void FrmMain::runView(ViewPlan plan) {
+    m_plan = std::move(plan);
+    m_waiting.clear();
+    m_failed.clear();
+    drawView(false);
+    refreshPanels(false);
+    finishViewWhenDone();
+}
+
+const BarTable& FrmMain::keptBars(const SeriesKey& series) {
+    BarTable& kept = m_kept[series];
+    if (m_store) {
+        // Another copy of the program may have stored newer bars meanwhile.
+        std::optional<BarTable> stored = m_store->newest(series.symbol, series.period, 320);
+        if (stored && !stored->rows.empty()) kept = std::move(*stored);
+    }
+    return kept;
+}
+
+void FrmMain::drawView(bool keepCrosshair) {
+    const std::array<Surface*, 3> surfaces{&m_panels[0]->surface(), &m_panels[1]->surface(),
+                                           &m_panels[2]->surface()};
+    beginView(m_session, m_plan);
+    for (const PanelJob& job : m_plan.jobs) {
+        const SeriesKey series = seriesOf(job, m_session.security.symbol);
+        const BarTable& bars = keptBars(series);
+        drawPanelJob(m_session, m_plan, job, bars, surfaces, systemShortDate);
+        const bool downloading = bars.rows.empty() && m_waiting.count(series) > 0;
+        m_panels[job.panel]->setNotice(downloading ? QStringLiteral("正在下载…") : QString());
+    }
+    if (keepCrosshair && m_lastMouse) {
+        const auto [panel, x, y] = *m_lastMouse;
+        onMouseMoved(int(panel), x, y);
+    }
     for (ChartPanelWidget* p : m_panels) p->update();
-    QApplication::restoreOverrideCursor();
-    m_busy = false;
+}
+
+void FrmMain::refreshPanels(bool force) {
+    const UnixSeconds time = now();
+    // The next automatic refresh is a minute after this one.
+    m_lastAutoRefresh = time;
+    const std::string symbol = m_session.security.symbol;
+    for (const PanelJob& job : m_plan.jobs) {
+        const SeriesKey series = seriesOf(job, symbol);
+        if (m_inFlight.count(series)) {
+            m_waiting.insert(series);
+            continue;
+        }
+        if (!force) {
+            std::optional<UnixSeconds> last;
+            if (auto it = m_refreshedAt.find(series); it != m_refreshedAt.end()) last = it->second;
+            if (!last && m_store) {
+                if (auto stored = m_store->lastRefreshed(symbol, series.period))
+                    last = stored->time_since_epoch().count();
+            }
+            // Refreshed less than a minute ago: the kept bars are drawn as they are.
+            if (last && time - *last < 60) continue;
+        }
+        m_inFlight.insert(series);
+        m_waiting.insert(series);
+        ++m_downloadsStarted;
+        m_downloads.start([this, job, symbol, fetcher = m_deps.network, sina = m_deps.settings.sinaUrl,
+                           tencent = m_deps.settings.tencentUrl] {
+            PanelReply reply = downloadPanel(job, symbol, *fetcher, sina, tencent);
+            QMetaObject::invokeMethod(
+                this, [this, reply = std::move(reply)]() mutable { onPanelReply(std::move(reply)); },
+                Qt::QueuedConnection);
+        });
+    }
+    // Panels with nothing kept say that their bars are on the way.
+    for (const PanelJob& job : m_plan.jobs) {
+        const SeriesKey series = seriesOf(job, symbol);
+        const bool downloading = m_kept[series].rows.empty() && m_waiting.count(series) > 0;
+        m_panels[job.panel]->setNotice(downloading ? QStringLiteral("正在下载…") : QString());
+    }
+    updateStatus();
+}
+
+void FrmMain::onPanelReply(PanelReply reply) {
+    const SeriesKey series = reply.series;
+    m_inFlight.erase(series);
+    const UnixSeconds time = now();
+    BarTable& kept = m_kept[series];
+    const bool hadBars = !kept.rows.empty();
+    bool changed = false;
+    FetchFailure failure = reply.failure;
+    if (failure == FetchFailure::None && !isSoundReply(reply.bars)) failure = FetchFailure::Unreadable;
+
+    if (failure == FetchFailure::None && m_store) {
+        const MergeResult merged = m_store->merge(series.symbol, series.period, reply.bars,
+                                                  std::chrono::sys_seconds{std::chrono::seconds{time}});
+        m_storeWriteFailed = merged.outcome == MergeOutcome::WriteFailed;
+        std::optional<BarTable> stored;
+        if (merged.outcome == MergeOutcome::Stored)
+            stored = m_store->newest(series.symbol, series.period, 320);
+        if (stored) {
+            changed = merged.changed || !hadBars;
+            kept = std::move(*stored);
+        } else {
+            // Not stored: the chart is drawn from the reply itself.
+            kept = std::move(reply.bars);
+            changed = true;
+        }
+    } else if (failure == FetchFailure::None) {
+        kept = std::move(reply.bars);
+        changed = true;
+    } else if (!hadBars) {
+        // Nothing kept: the panel shows what the reader made of the reply.
+        kept = std::move(reply.bars);
+        changed = true;
+    }
+    if (failure == FetchFailure::None) {
+        m_refreshedAt[series] = time;
+        m_lastSuccess = time;
+        m_failed.erase(series);
+    } else {
+        m_failed[series] = failure;
+    }
+
+    const bool onScreen = m_waiting.erase(series) > 0;
+    // A reply for a series the view on screen does not show is kept, not drawn.
+    if (!onScreen) {
+        updateStatus();
+        return;
+    }
+    if (changed) drawView(true);
+    finishViewWhenDone();
+}
+
+void FrmMain::finishViewWhenDone() {
+    updateStatus();
+    if (!m_waiting.empty()) return;
+    // What became of the store is said with the first view only.
+    if (m_viewsDrawn > 0) m_storeNote.clear();
     ++m_viewsDrawn;
     emit viewFinished();
-    if (m_closeAfterView) {
-        m_closeAfterView = false;
-        close();
-    } else if (m_layoutAfterView) {
-        m_layoutAfterView = false;
-        requestLayout();
+}
+
+QString FrmMain::statusText() const {
+    return m_statusLine->text();
+}
+
+void FrmMain::updateStatus() {
+    QStringList parts;
+    if (!m_waiting.empty()) {
+        parts << QStringLiteral("正在更新…");
+    } else if (!m_failed.empty()) {
+        std::optional<UnixSeconds> asOf;
+        for (const auto& [series, failure] : m_failed) {
+            std::optional<UnixSeconds> at;
+            if (auto it = m_refreshedAt.find(series); it != m_refreshedAt.end()) at = it->second;
+            if (!at && m_store) {
+                if (auto stored = m_store->lastRefreshed(series.symbol, series.period))
+                    at = stored->time_since_epoch().count();
+            }
+            if (at && (!asOf || *at < *asOf)) asOf = at;
+        }
+        parts << offlineText(asOf, m_failed.begin()->second);
+    } else if (m_lastSuccess) {
+        parts << refreshedText(*m_lastSuccess);
     }
+    if (m_storeWriteFailed) parts << QStringLiteral("无法写入本地数据");
+    if (!m_persistentNote.isEmpty()) parts << m_persistentNote;
+    if (!m_storeNote.isEmpty()) parts << m_storeNote;
+    m_statusLine->setText(parts.join(QStringLiteral("；")));
+}
+
+void FrmMain::onAutoRefreshTick() {
+    const UnixSeconds time = now();
+    const bool inSession = inTradingSession(time);
+    // Every minute during a session, and once more just after it closes.
+    const bool due = inSession ? time - m_lastAutoRefresh >= 60 : m_lastTickInSession;
+    m_lastTickInSession = inSession;
+    if (!m_preferences.autoRefresh || !due || !isEnabled()) return;
+    refreshPanels(true);
 }
 
 void FrmMain::onMouseMoved(int panel, double x, double y) {
+    m_lastMouse = std::array<double, 3>{double(panel), x, y};
     std::array<PanelOuterSize, 3> sizes;
     for (int i = 0; i < 3; ++i) sizes[i] = {m_panels[i]->widthTwips(), m_panels[i]->heightTwips()};
     crosshairMouseMove(m_session.results, panel, x, y, sizes);
     for (ChartPanelWidget* p : m_panels) p->updateOverlay();
 }
 
-void FrmMain::runCaptionedView(void (*view)(ChartSession&, ViewTarget&)) {
-    runView([this, view](ChartSession& s, ViewTarget& t) {
-        view(s, t);
-        captionTitleItem();
-    });
+void FrmMain::runCaptionedView(ViewPlan plan) {
+    runView(std::move(plan));
+    captionTitleItem();
 }
 
 void FrmMain::showSecurity(const CurrentSecurity& security) {
     m_session.security = security;
-    runView(GPSJ);
     captionTitleItem();
+    savePreferences();
+    runView(planGPSJ());
 }
 
 void FrmMain::chooseIndex(int item) {
@@ -291,13 +492,13 @@ void FrmMain::chooseIndex(int item) {
 void FrmMain::chooseMinutePeriod(int item) {
     m_session.settings.minuteScale = kMinuteItems[item].scale;
     m_session.settings.periodLabel = kMinuteItems[item].label;
-    runView(HQSJ);
+    runView(planHQSJ(m_session.settings));
 }
 
 void FrmMain::chooseDayPeriod(int item) {
     m_session.settings.dayScale = kDayItems[item].scale;
     m_session.settings.periodLabel = kDayItems[item].label;
-    runView(ZQTX);
+    runView(planZQTX(m_session.settings));
 }
 
 void FrmMain::drawWatchlist() {
@@ -314,7 +515,6 @@ void FrmMain::saveWatchlist() {
 }
 
 void FrmMain::onWatchlistPressed(double yTwips) {
-    if (m_busy) return;
     std::optional<WatchRecord> record = recordAtClick(m_watchlistRows, yTwips);
     if (!record) return;  // below the last row, or scrolled past the oldest record
     drawClickMarker(m_watchlistPanel->surface(), clickedRow(yTwips));
@@ -377,13 +577,8 @@ void FrmMain::openAbout() {
 }
 
 void FrmMain::closeEvent(QCloseEvent* event) {
-    // A close during a load waits for the view to end, then happens.
-    if (m_busy) {
-        m_closeAfterView = true;
-        event->ignore();
-        return;
-    }
     saveWatchlist();
+    savePreferences();
     event->accept();
 }
 

@@ -2,15 +2,22 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QThreadPool>
+#include <QTimer>
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
-#include "app/qt_waiting_fetcher.h"
+#include "app/app_preferences.h"
+#include "app/panel_download.h"
+#include "barstore/bar_store.h"
 #include "lookup/code_directory.h"
 #include "market/settings.h"
+#include "market/trading_clock.h"
 #include "qt/qt_prompter.h"
 #include "views/chart_session.h"
 #include "views/views.h"
@@ -18,6 +25,7 @@
 #include "watchlist/watchlist_panel.h"
 
 class QAction;
+class QLabel;
 class QMenu;
 class QScrollBar;
 
@@ -37,6 +45,13 @@ struct MainWindowDeps {
     Prompter* prompter = nullptr;  ///< message boxes
     /// Downloads a URL; a value only for a complete HTTP 200 reply.
     std::function<std::optional<std::string>(const std::string&)> download;
+    /// The time now; empty: the system clock. Tests set the trading-session clock with it.
+    std::function<UnixSeconds()> clock{};
+    /// Limits of the bar store's connection (tests bound its size).
+    BarStoreOptions storeOptions{};
+    /// How often, in milliseconds, the window asks the clock whether an
+    /// automatic refresh is due.
+    int autoRefreshTickMs = 1000;
 };
 
 /// The main window FrmMain: watchlist at the left, three chart panels at the
@@ -49,10 +64,17 @@ public:
 
     ChartSession& session() { return m_session; }
     ChartPanelWidget* panel(int index) const { return m_panels[index]; }
-    /// True while a view is loading and drawing.
-    bool viewRunning() const { return m_busy; }
-    /// Number of views drawn so far; tests wait on it.
+    /// True while downloads of the panels on screen run.
+    bool viewRunning() const { return !m_waiting.empty(); }
+    /// Number of views whose every panel has been refreshed (or needed no
+    /// refresh) and drawn; tests wait on it.
     int viewsDrawn() const { return m_viewsDrawn; }
+    /// Number of panel downloads started so far.
+    int downloadsStarted() const { return m_downloadsStarted; }
+    /// The text of the status line at the bottom of the window.
+    QString statusText() const;
+    /// Whether the bar store is in use this run.
+    bool hasStore() const { return m_store != nullptr; }
     const Watchlist& watchlist() const { return m_watchlist; }
     const CodeDirectory& codeDirectory() const { return m_directory; }
     WatchlistWidget* watchlistPanel() const { return m_watchlistPanel; }
@@ -82,12 +104,27 @@ private:
     void requestLayout();
     void layoutPass();
     void captionTitleItem();
-    /// Runs a view unless one is running; afterwards repaints the panels and
-    /// carries out a layout or close that arrived during the load.
-    void runView(const std::function<void(ChartSession&, ViewTarget&)>& view);
+    /// Draws a view at once from the bars kept for its panels, then starts
+    /// the background refresh of every panel not refreshed within a minute.
+    void runView(ViewPlan plan);
+    /// Starts the download of each panel of the view on screen whose series
+    /// is due (every one when `force`) and not already on the way.
+    void refreshPanels(bool force);
+    /// A download came back: merge it, and redraw the view when it shows its series.
+    void onPanelReply(PanelReply reply);
+    /// Draws every panel of the view on screen from the bars kept for it, in
+    /// panel order. `keepCrosshair`: the hairs stay where the mouse left them.
+    void drawView(bool keepCrosshair);
+    /// The bars kept for a series: stored, or the last reply when not stored.
+    const BarTable& keptBars(const SeriesKey& series);
+    void finishViewWhenDone();
+    void updateStatus();
+    void onAutoRefreshTick();
+    UnixSeconds now() const;
+    void savePreferences();
     void onMouseMoved(int panel, double x, double y);
     /// Runs a multi-period view other than GPSJ, then captions the title item.
-    void runCaptionedView(void (*view)(ChartSession&, ViewTarget&));
+    void runCaptionedView(ViewPlan plan);
     /// Makes `security` current, shows its multi-period view and captions the title item.
     void showSecurity(const CurrentSecurity& security);
     void chooseIndex(int item);
@@ -106,8 +143,27 @@ private:
     void openAbout();
 
     MainWindowDeps m_deps;
-    QtWaitingFetcher m_waitingFetcher;
     ChartSession m_session;
+    std::unique_ptr<BarStore> m_store;
+    AppPreferences m_preferences;
+    QThreadPool m_downloads;
+    QTimer m_autoRefresh;
+    QLabel* m_statusLine = nullptr;
+
+    ViewPlan m_plan;                                 ///< the view on screen
+    std::map<SeriesKey, BarTable> m_kept;            ///< bars per series, as last read or downloaded
+    std::map<SeriesKey, UnixSeconds> m_refreshedAt;  ///< last sound reply this run
+    std::set<SeriesKey> m_inFlight;                  ///< downloads under way
+    std::set<SeriesKey> m_waiting;                   ///< series of the view on screen still on the way
+    std::map<SeriesKey, FetchFailure> m_failed;      ///< series whose last refresh failed
+    std::optional<UnixSeconds> m_lastSuccess;
+    QString m_storeNote;       ///< said once: what became of the store at start
+    QString m_persistentNote;  ///< said always: no store this run
+    bool m_storeWriteFailed = false;
+    std::optional<std::array<double, 3>> m_lastMouse;  ///< panel, x, y of the last mouse move
+    UnixSeconds m_lastAutoRefresh = 0;
+    bool m_lastTickInSession = false;
+    int m_downloadsStarted = 0;
     std::array<ChartPanelWidget*, 3> m_panels{};
     WatchlistWidget* m_watchlistPanel = nullptr;
     QScrollBar* m_scrollBar = nullptr;
@@ -121,10 +177,8 @@ private:
     QPointer<FrmAB> m_about;
     QAction* m_munDM = nullptr;
 
-    bool m_busy = false;
+    QAction* m_autoRefreshItem = nullptr;
     bool m_layoutQueued = false;
-    bool m_layoutAfterView = false;
-    bool m_closeAfterView = false;
     int m_viewsDrawn = 0;
 };
 

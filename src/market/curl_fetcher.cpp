@@ -38,8 +38,25 @@ struct HeaderListDeleter {
     void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
 
+FetchFailure failureOf(CURLcode code) {
+    switch (code) {
+        case CURLE_OPERATION_TIMEDOUT:
+            return FetchFailure::TimedOut;
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY:
+        case CURLE_COULDNT_CONNECT:
+        case CURLE_SEND_ERROR:
+        case CURLE_RECV_ERROR:
+        case CURLE_GOT_NOTHING:
+            return FetchFailure::NoConnection;
+        default:
+            return FetchFailure::Unreadable;  // too long, cut short, not HTTP, ...
+    }
+}
+
 struct Transfer {
     bool completed = false;
+    FetchFailure failure = FetchFailure::Unreadable;
     long status = 0;
     std::string body;
 };
@@ -76,7 +93,12 @@ Transfer perform(const std::string& url, Method method, const FetchLimits& limit
         curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
     }
 
-    if (curl_easy_perform(h) != CURLE_OK) return transfer;
+    const CURLcode code = curl_easy_perform(h);
+    if (code != CURLE_OK) {
+        transfer.failure = failureOf(code);
+        return transfer;
+    }
+    transfer.failure = FetchFailure::None;
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &transfer.status);
     transfer.completed = true;
     transfer.body = std::move(download.body);
@@ -88,9 +110,13 @@ Transfer perform(const std::string& url, Method method, const FetchLimits& limit
 CurlFetcher::CurlFetcher(FetchLimits limits) : m_limits(limits) {}
 
 std::string CurlFetcher::FetchText(const std::string& url, Charset charset) {
+    return fetch(url, charset).text;
+}
+
+FetchReply CurlFetcher::fetch(const std::string& url, Charset charset) {
     Transfer transfer = perform(url, Method::Post, m_limits);
-    if (!transfer.completed) return {};
-    return DecodeText(transfer.body, charset);
+    if (!transfer.completed) return FetchReply{{}, transfer.failure};
+    return FetchReply{DecodeText(transfer.body, charset), FetchFailure::None};
 }
 
 std::optional<std::string> fetchRawOk(const std::string& url, FetchLimits limits) {

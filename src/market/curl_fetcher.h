@@ -25,6 +25,7 @@ class CurlFetcher final : public Fetcher {
 public:
     explicit CurlFetcher(FetchLimits limits = {});
     std::string FetchText(const std::string& url, Charset charset) override;
+    FetchReply fetch(const std::string& url, Charset charset) override;
 
 private:
     FetchLimits m_limits;

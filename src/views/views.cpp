@@ -11,96 +11,122 @@
 namespace zorvik {
 namespace {
 
-// Every step of a panel runs even when the download failed: the readers then
-// leave a table without rows, which MSTB and the drawers accept.
-void loadMinutePanel(ChartSession& s, ViewTarget& t) {
-    s.bars = DATA(t.fetcher, t.sinaUrl, s.security.symbol, s.settings.minuteScale);
-    s.trend = MSTB(s.bars, s.settings.barsShown);
+PanelJob minuteJob(int panel, int scale, const char* label) {
+    return PanelJob{panel, true, scale, {}, label, 144, false};
 }
 
-void loadDayPanel(ChartSession& s, ViewTarget& t) {
-    s.bars = DATA_TX(t.fetcher, t.tencentUrl, s.security.symbol, s.settings.dayScale);
-    s.trend = MSTB(s.bars, s.settings.barsShown);
-}
-
-void drawPrice(ChartSession& s, ViewTarget& t) {
-    const int panel = s.settings.panelIndex;
-    storePanelResult(s.results, panel,
-                     DRAW_KXT(*t.panels[panel], s.trend, s.settings, s.layout, t.shortDate));
-}
-
-void minutePanel(ChartSession& s, ViewTarget& t, int panel, int scale, const char* label) {
-    s.settings.barsShown = 144;
-    s.settings.panelIndex = panel;
-    s.settings.minuteScale = scale;
-    s.settings.periodLabel = label;
-    loadMinutePanel(s, t);
-    drawPrice(s, t);
-}
-
-void dayPanel(ChartSession& s, ViewTarget& t, int panel, const char* scale, const char* label, int shown) {
-    s.settings.dayScale = scale;
-    s.settings.periodLabel = label;
-    s.settings.barsShown = shown;
-    s.settings.panelIndex = panel;
-    loadDayPanel(s, t);
-    drawPrice(s, t);
+PanelJob dayJob(int panel, const char* scale, const char* label, int shown) {
+    return PanelJob{panel, false, 0, scale, label, shown, false};
 }
 
 // The indicator panels of a single-period view reuse panel 0's trend table.
-void drawIndicators(ChartSession& s, ViewTarget& t) {
+void drawIndicators(ChartSession& s, const std::array<Surface*, 3>& panels) {
     s.settings.panelIndex = 1;
-    storePanelResult(s.results, 1, DRAW_MACD(*t.panels[1], s.trend, s.settings, s.layout));
+    storePanelResult(s.results, 1, DRAW_MACD(*panels[1], s.trend, s.settings, s.layout));
     s.settings.panelIndex = 2;
-    storePanelResult(s.results, 2, DRAW_VOL(*t.panels[2], s.trend, s.settings, s.layout));
+    storePanelResult(s.results, 2, DRAW_VOL(*panels[2], s.trend, s.settings, s.layout));
 }
 
 }  // namespace
 
+ViewPlan planGPSJ() {
+    return ViewPlan{{minuteJob(0, 30, "30分钟"), minuteJob(1, 60, "60分钟"), dayJob(2, "day", "日线", 144)},
+                    true,
+                    true,
+                    true};
+}
+
+ViewPlan planZQSX() {
+    return ViewPlan{
+        {dayJob(0, "day", "日线", 144), dayJob(1, "week", "周线", 144), dayJob(2, "month", "月线", 89)},
+        false,
+        false,
+        false};
+}
+
+ViewPlan planSTSJ() {
+    return ViewPlan{{minuteJob(0, 5, "5分钟"), minuteJob(1, 15, "15分钟"), minuteJob(2, 30, "30分钟")},
+                    true,
+                    false,
+                    false};
+}
+
+ViewPlan planHQSJ(const PanelSettings& settings) {
+    PanelJob job = minuteJob(0, settings.minuteScale, "");
+    job.periodLabel = settings.periodLabel;
+    job.withIndicators = true;
+    return ViewPlan{{job}, true, false, false};
+}
+
+ViewPlan planZQTX(const PanelSettings& settings) {
+    PanelJob job = dayJob(0, "", "", 144);
+    job.dayScale = settings.dayScale;
+    job.periodLabel = settings.periodLabel;
+    job.withIndicators = true;
+    return ViewPlan{{job}, false, false, false};
+}
+
+void beginView(ChartSession& s, const ViewPlan& plan) {
+    if (plan.clearsScale) s.results.scale = PanelScale{};
+    if (plan.clearsTrendAndEvaluation) {
+        s.results.panelTrend = PanelTrend{};
+        s.results.evaluation = EvaluationTable{};
+    }
+}
+
+BarTable loadPanelJob(const PanelJob& job, const std::string& symbol, Fetcher& fetcher,
+                      const std::string& sinaUrl, const std::string& tencentUrl) {
+    return job.minuteBars ? DATA(fetcher, sinaUrl, symbol, job.minuteScale)
+                          : DATA_TX(fetcher, tencentUrl, symbol, job.dayScale);
+}
+
+// Every step of a panel runs even without bars (a failed download): MSTB and
+// the drawers accept a table without rows.
+void drawPanelJob(ChartSession& s, const ViewPlan& plan, const PanelJob& job, BarTable bars,
+                  const std::array<Surface*, 3>& panels, const DateFormatter& shortDate) {
+    s.settings.barsShown = job.barsShown;
+    s.settings.panelIndex = job.panel;
+    if (job.minuteBars) {
+        s.settings.minuteScale = job.minuteScale;
+    } else {
+        s.settings.dayScale = job.dayScale;
+    }
+    s.settings.periodLabel = job.periodLabel;
+    s.bars = std::move(bars);
+    s.trend = MSTB(s.bars, s.settings.barsShown);
+    storePanelResult(s.results, job.panel,
+                     DRAW_KXT(*panels[job.panel], s.trend, s.settings, s.layout, shortDate));
+    if (job.withIndicators) drawIndicators(s, panels);
+    // The current price is the newest close of the day bars just drawn.
+    if (plan.recordsPrice && &job == &plan.jobs.back()) recordCurrentPrice(s.results, s.bars);
+}
+
+void runPlan(ChartSession& s, ViewTarget& t, const ViewPlan& plan) {
+    beginView(s, plan);
+    for (const PanelJob& job : plan.jobs) {
+        drawPanelJob(s, plan, job, loadPanelJob(job, s.security.symbol, t.fetcher, t.sinaUrl, t.tencentUrl),
+                     t.panels, t.shortDate);
+    }
+}
+
 void GPSJ(ChartSession& s, ViewTarget& t) {
-    s.results.scale = PanelScale{};
-    s.results.panelTrend = PanelTrend{};
-    s.results.evaluation = EvaluationTable{};
-    minutePanel(s, t, 0, 30, "30分钟");
-    minutePanel(s, t, 1, 60, "60分钟");
-    s.settings.barsShown = 144;
-    s.settings.panelIndex = 2;
-    s.settings.dayScale = "day";
-    s.settings.periodLabel = "日线";
-    loadDayPanel(s, t);
-    drawPrice(s, t);
-    // The current price is the newest close of the day bars just loaded.
-    recordCurrentPrice(s.results, s.bars);
+    runPlan(s, t, planGPSJ());
 }
 
 void ZQSX(ChartSession& s, ViewTarget& t) {
-    dayPanel(s, t, 0, "day", "日线", 144);
-    dayPanel(s, t, 1, "week", "周线", 144);
-    dayPanel(s, t, 2, "month", "月线", 89);
+    runPlan(s, t, planZQSX());
 }
 
 void STSJ(ChartSession& s, ViewTarget& t) {
-    s.results.scale = PanelScale{};
-    minutePanel(s, t, 0, 5, "5分钟");
-    minutePanel(s, t, 1, 15, "15分钟");
-    minutePanel(s, t, 2, 30, "30分钟");
+    runPlan(s, t, planSTSJ());
 }
 
 void HQSJ(ChartSession& s, ViewTarget& t) {
-    s.results.scale = PanelScale{};
-    s.settings.barsShown = 144;
-    s.settings.panelIndex = 0;
-    loadMinutePanel(s, t);
-    drawPrice(s, t);
-    drawIndicators(s, t);
+    runPlan(s, t, planHQSJ(s.settings));
 }
 
 void ZQTX(ChartSession& s, ViewTarget& t) {
-    s.settings.barsShown = 144;
-    s.settings.panelIndex = 0;
-    loadDayPanel(s, t);
-    drawPrice(s, t);
-    drawIndicators(s, t);
+    runPlan(s, t, planZQTX(s.settings));
 }
 
 }  // namespace zorvik

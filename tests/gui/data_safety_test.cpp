@@ -103,6 +103,10 @@ class DataSafetyTest : public QObject {
         QVERIFY(window->isEnabled());
         QCOMPARE(window->watchlist().size(), size_t(2));
         QCOMPARE(window->codeDirectory().size(), size_t(2));
+        // No bar store this run, and the status line says so.
+        QVERIFY(!window->hasStore());
+        QVERIFY2(window->statusText().contains(QStringLiteral("无法打开本地数据")),
+                 qPrintable(window->statusText()));
 
         // Adding is kept in memory; the failed save is not reported.
         window->findChild<QAction*>(QStringLiteral("munINX2"))->trigger();

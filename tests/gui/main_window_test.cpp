@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -57,8 +58,11 @@ private slots:
         settings.sinaUrl = settings.tencentUrl = m_market->baseUrl();
         settings.directoryUrl = m_market->baseUrl();
         settings.dataDir = m_dataDir->path().toStdString();
-        m_window = std::make_unique<FrmMain>(MainWindowDeps{
-            settings, &m_network, &m_prompter, [](const std::string& url) { return fetchRawOk(url); }});
+        MainWindowDeps deps{settings, &m_network, &m_prompter,
+                            [](const std::string& url) { return fetchRawOk(url); }};
+        // A fixed time after a session's close: no automatic refresh, whatever the hour.
+        deps.clock = [] { return UnixSeconds{1765522800}; };  // 2025-12-12 15:00 China Standard Time
+        m_window = std::make_unique<FrmMain>(std::move(deps));
         QVERIFY(!m_window->isEnabled());
         m_window->resize(1600, 1000);
         m_window->show();
@@ -79,12 +83,21 @@ private slots:
         const EvaluationRow& price = m_window->session().results.evaluation->at(9);
         QCOMPARE(*price.value, 3300.0);  // the stand-in's newest close of sh000001
         QCOMPARE(m_window->session().bars.rows.size(), size_t(320));
-        // Panels: the outer width less 3255, 375 and 350 twips; a third of (outer height - 1000).
+        // Panels: the outer width less 3255, 375 and 350 twips; a third of (outer height
+        // - 1000 twips - the status line's height), so the status line covers nothing.
         const double perTwip = m_window->logicalDpiX() / 1440.0;
         const QRect p0 = m_window->panel(0)->geometry();
+        const int statusHeight = m_window->statusBar()->sizeHint().height();
+        QVERIFY(statusHeight > 0);
         QVERIFY(std::abs(p0.width() - (m_window->frameGeometry().width() - (3255 + 375 + 350) * perTwip)) <=
                 1);
-        QVERIFY(std::abs(p0.height() - (m_window->frameGeometry().height() - 1000 * perTwip) / 3) <= 1);
+        QVERIFY(std::abs(p0.height() -
+                         (m_window->frameGeometry().height() - 1000 * perTwip - statusHeight) / 3) <= 1);
+        QVERIFY(m_window->panel(2)->geometry().bottom() < m_window->statusBar()->geometry().top());
+        // Each panel was downloaded once, though the window was resized and shown.
+        QCOMPARE(m_window->downloadsStarted(), 3);
+        QVERIFY2(m_window->statusText().startsWith(QStringLiteral("已更新 ")),
+                 qPrintable(m_window->statusText()));
         QVERIFY(std::abs(p0.left() - (3255 + 375) * perTwip) <= 1);
         QCOMPARE(m_window->panel(1)->geometry().top(), p0.bottom() + 1);
     }
@@ -94,10 +107,13 @@ private slots:
         QCOMPARE(label(0), "日线");
         QCOMPARE(label(2), "月线");
         const int before = m_window->viewsDrawn();
+        const int downloads = m_window->downloadsStarted();
         m_window->resize(1500, 900);
         QTRY_VERIFY_WITH_TIMEOUT(m_window->viewsDrawn() > before && !m_window->viewRunning(), 30000);
         QCOMPARE(label(0), "30分钟");
         QCOMPARE(label(2), "日线");
+        // Refreshed less than a minute ago: the resize draws from the store.
+        QCOMPARE(m_window->downloadsStarted(), downloads);
     }
 
     void multiPeriodItemsDrawTheirViews() {

@@ -36,10 +36,6 @@ int fallingBarPixels(const ChartPanelWidget* panel) {
     return count;
 }
 
-bool finiteOrEmpty(std::optional<double> value) {
-    return !value || std::isfinite(*value);
-}
-
 // Counts paint events of a widget that arrive while a view is loading.
 class PaintsDuringLoad : public QObject {
 public:
@@ -72,49 +68,23 @@ class NetworkFaultsTest : public QObject {
     RecordingPrompter m_prompter;
     std::unique_ptr<FrmMain> m_window;
     QStringList m_matrix;
+    UnixSeconds m_now = 1765522800;  // 2025-12-12 15:00 China Standard Time, after the close
 
     QAction* action(const QString& name) { return m_window->findChild<QAction*>(name); }
 
-    // Menu items run their view before trigger() returns.
+    // A minute later than the last refresh, so that the view downloads its
+    // panels; waits until their replies have been handled.
     void runItem(const QString& item) {
+        m_now += 61;
         const int before = m_window->viewsDrawn();
+        const int downloads = m_window->downloadsStarted();
         action(item)->trigger();
-        QCOMPARE(m_window->viewsDrawn(), before + 1);
-        QVERIFY(!m_window->viewRunning());
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->viewsDrawn() > before && !m_window->viewRunning(), 30000);
+        QVERIFY(m_window->downloadsStarted() > downloads);
     }
 
     const PanelTrendRow& trendRow(int panel) { return m_window->session().results.panelTrend->at(panel); }
     const EvaluationRow& evaluationRow(int row) { return m_window->session().results.evaluation->at(row); }
-
-    // A panel whose download failed: redrawn without bars, no value that is
-    // not a number, and a crosshair over it reads a finite value. A price
-    // panel (label given) keeps its label and has empty trend results.
-    void verifyFaultedPanel(int panel, const QString& label) {
-        QVERIFY2(fallingBarPixels(m_window->panel(panel)) == 0, "bars are still drawn");
-        for (const auto& cell : m_window->session().results.scale[panel]) QVERIFY(finiteOrEmpty(cell));
-        if (!label.isEmpty()) {
-            const PanelTrendRow& trend = trendRow(panel);
-            QCOMPARE(QString::fromStdString(trend.periodLabel.value_or("")), label);
-            QVERIFY(!trend.mainTrend && !trend.secondaryTrend && !trend.ma60);
-            for (auto direction : {trend.mainDirection, trend.secondaryDirection, trend.ma60Direction})
-                QCOMPARE(direction.value_or(99), 0.0);
-            for (int row = 3 * panel; row < 3 * panel + 3; ++row) {
-                QVERIFY(!evaluationRow(row).value);
-                QVERIFY(
-                    QString::fromStdString(evaluationRow(row).label.value_or("")).startsWith(label + ' '));
-            }
-        }
-
-        ChartPanelWidget* widget = m_window->panel(panel);
-        const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
-        QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
-                         Qt::NoModifier);
-        QApplication::sendEvent(widget, &move);
-        const QString text = QString::fromStdString(m_window->session().results.overlays[panel].box.text);
-        bool isNumber = false;
-        const double value = text.toDouble(&isNumber);
-        QVERIFY2(text.isEmpty() || (isNumber && std::isfinite(value)), qPrintable(text));
-    }
 
     // A panel whose download worked: bars, label, scale and evaluation values.
     void verifyDrawnPanel(int panel, const QString& label) {
@@ -139,12 +109,17 @@ private slots:
         settings.sinaUrl = settings.tencentUrl = m_market->baseUrl();
         settings.directoryUrl = m_market->baseUrl();
         settings.dataDir = m_dataDir->path().toStdString();
-        m_window = std::make_unique<FrmMain>(MainWindowDeps{
-            settings, m_network.get(), &m_prompter, [](const std::string& url) { return fetchRawOk(url); }});
+        MainWindowDeps deps{settings, m_network.get(), &m_prompter,
+                            [](const std::string& url) { return fetchRawOk(url); }};
+        deps.clock = [this] { return m_now; };
+        m_window = std::make_unique<FrmMain>(std::move(deps));
         m_window->resize(1400, 900);
         m_window->show();
         QTRY_VERIFY_WITH_TIMEOUT(m_window->viewsDrawn() >= 1 && !m_window->viewRunning(), 30000);
         for (int panel = 0; panel < 3; ++panel) QVERIFY(fallingBarPixels(m_window->panel(panel)) > 0);
+        // Every series of the matrix is stored before a fault hits it.
+        runItem(QStringLiteral("munZQ0"));
+        runItem(QStringLiteral("munSX0"));
     }
 
     void cleanupTestCase() {
@@ -158,6 +133,7 @@ private slots:
         QTest::addColumn<QString>("match");  // the faulted request's path and query contain it
         QTest::addColumn<int>("panel");      // the faulted panel; every panel for a single-period view
         QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("reason");  // as the status line words it
         const struct {
             const char* name;
             const char* item;
@@ -170,10 +146,16 @@ private slots:
             {"HQSJ 5分钟", "munZQ0", "scale=5&", kEveryPanel},
         };
         for (const auto& d : downloads) {
-            for (const char* fault : {kDelayPastTimeout, "reset", "404", "garbage", "truncate", "huge"}) {
-                QTest::addRow("%s × %s", d.name, fault)
+            const struct {
+                const char* kind;
+                const char* reason;
+            } faults[] = {{kDelayPastTimeout, "超时"},        {"reset", "无法连接"},
+                          {"404", "服务的回答无法读取"},      {"garbage", "服务的回答无法读取"},
+                          {"truncate", "服务的回答无法读取"}, {"huge", "服务的回答无法读取"}};
+            for (const auto& f : faults) {
+                QTest::addRow("%s × %s", d.name, f.kind)
                     << QString::fromLatin1(d.item) << QString::fromLatin1(d.match) << d.panel
-                    << QString::fromLatin1(fault);
+                    << QString::fromLatin1(f.kind) << QString::fromUtf8(f.reason);
             }
         }
     }
@@ -183,6 +165,7 @@ private slots:
         QFETCH(QString, match);
         QFETCH(int, panel);
         QFETCH(QString, fault);
+        QFETCH(QString, reason);
         const bool multiPeriod = panel != kEveryPanel;
         const QStringList labels = multiPeriod ? QStringList{QStringLiteral("30分钟"),
                                                              QStringLiteral("60分钟"), QStringLiteral("日线")}
@@ -205,33 +188,29 @@ private slots:
 
         QVERIFY2(m_prompter.messages.isEmpty(), qPrintable(m_prompter.messages.join('|')));
         if (fault == QLatin1String(kDelayPastTimeout)) QVERIFY(paints.count > 0);
-        for (int p = 0; p < 3; ++p) {
-            if (panel == kEveryPanel || p == panel) {
-                verifyFaultedPanel(p, labels.value(p));
-            } else {
-                verifyDrawnPanel(p, labels[p]);
-            }
-        }
-        if (multiPeriod) {
-            // The current price is the newest day close: gone with the day download only.
-            QCOMPARE(evaluationRow(9).value.has_value(), panel != 2);
-            QCOMPARE(evaluationRow(9).label.value_or(""), std::string("现价"));
-        }
-
-        // The next view, without the fault, draws its bars again.
-        runItem(item);
-        QVERIFY(m_prompter.messages.isEmpty());
+        // The stored chart stays on screen, and the status line says why it is not new.
         for (int p = 0; p < 3; ++p) QVERIFY(fallingBarPixels(m_window->panel(p)) > 0);
         if (multiPeriod) {
             for (int p = 0; p < 3; ++p) verifyDrawnPanel(p, labels[p]);
+            QVERIFY(evaluationRow(9).value.has_value());
+            QCOMPARE(evaluationRow(9).label.value_or(""), std::string("现价"));
         }
+        const QString status = m_window->statusText();
+        QVERIFY2(status.startsWith(QStringLiteral("离线：显示 ")) && status.contains(reason),
+                 qPrintable(status));
+
+        // The next view, without the fault, is refreshed.
+        runItem(item);
+        QVERIFY(m_prompter.messages.isEmpty());
+        for (int p = 0; p < 3; ++p) QVERIFY(fallingBarPixels(m_window->panel(p)) > 0);
+        QVERIFY2(m_window->statusText().startsWith(QStringLiteral("已更新 ")),
+                 qPrintable(m_window->statusText()));
 
         m_matrix.last() =
             QStringLiteral(
-                "  %1 | no crash, no message, %2, %3 repaints during the load, "
-                "next view drawn")
-                .arg(tag, multiPeriod ? QStringLiteral("faulted panel blank, other panels drawn")
-                                      : QStringLiteral("all three panels blank"))
+                "  %1 | no crash, no message, stored chart kept, \"%2\", %3 repaints during the load, "
+                "next view refreshed")
+                .arg(tag, status)
                 .arg(paints.count);
     }
 };

@@ -1,0 +1,46 @@
+#include "app/app_preferences.h"
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "storage/atomic_file.h"
+
+namespace zorvik {
+
+std::filesystem::path preferencesPath(const std::filesystem::path& dataDir) {
+    return dataDir / "zorvik.ini";
+}
+
+AppPreferences readPreferences(const std::filesystem::path& file) {
+    AppPreferences preferences;
+    std::ifstream in(file);
+    CurrentSecurity security;
+    security.symbol.clear();
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const auto equals = line.find('=');
+        if (equals == std::string::npos) continue;
+        const std::string key = line.substr(0, equals);
+        const std::string value = line.substr(equals + 1);
+        if (key == "autoRefresh") preferences.autoRefresh = value != "0";
+        if (key == "symbol") security.symbol = value;
+        if (key == "code") security.code = value;
+        if (key == "name") security.name = value;
+    }
+    // A security is taken only with its symbol, which every download needs.
+    if (!security.symbol.empty()) preferences.lastSecurity = security;
+    return preferences;
+}
+
+void writePreferences(const std::filesystem::path& file, const AppPreferences& preferences) {
+    std::ostringstream out;
+    out << "autoRefresh=" << (preferences.autoRefresh ? 1 : 0) << '\n'
+        << "symbol=" << preferences.lastSecurity.symbol << '\n'
+        << "code=" << preferences.lastSecurity.code << '\n'
+        << "name=" << preferences.lastSecurity.name << '\n';
+    writeFileAtomically(file, out.str());
+}
+
+}  // namespace zorvik

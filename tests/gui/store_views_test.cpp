@@ -1,0 +1,165 @@
+#include <QAction>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+#include "app/app_preferences.h"
+#include "app/chart_panel_widget.h"
+#include "app/main_window.h"
+#include "barstore/bar_store.h"
+#include "market/curl_fetcher.h"
+#include "support/fake_market_process.h"
+#include "support/qt_recording_prompter.h"
+
+using namespace zorvik;
+
+namespace {
+
+constexpr UnixSeconds kFridayClose = 1765522800;         // 2025-12-12 15:00 China Standard Time
+constexpr UnixSeconds kFridayMorning = 1765504800;       // 2025-12-12 10:00 China Standard Time
+constexpr UnixSeconds kBeforeMorningClose = 1765510170;  // 2025-12-12 11:29:30 China Standard Time
+
+}  // namespace
+
+// The real main window on the bar store: drawn from the store at once,
+// refreshed in the background, automatically during the sessions.
+class StoreViewsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FakeMarketProcess> m_market;
+    std::unique_ptr<QTemporaryDir> m_dataDir;
+    CurlFetcher m_network;
+    RecordingPrompter m_prompter;
+    std::unique_ptr<FrmMain> m_window;
+    UnixSeconds m_now = kFridayClose;
+
+    QAction* action(const char* name) { return m_window->findChild<QAction*>(QString::fromLatin1(name)); }
+
+    void openWindow(const std::string& baseUrl) {
+        Settings settings;
+        settings.sinaUrl = settings.tencentUrl = baseUrl;
+        settings.dataDir = m_dataDir->path().toStdString();
+        MainWindowDeps deps{settings, &m_network, &m_prompter,
+                            [](const std::string&) { return std::nullopt; }};
+        deps.clock = [this] { return m_now; };
+        deps.autoRefreshTickMs = 10;
+        m_window = std::make_unique<FrmMain>(std::move(deps));
+        m_window->resize(1400, 900);
+        m_window->show();
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->viewsDrawn() >= 1 && !m_window->viewRunning(), 30000);
+    }
+
+    void waitForView(int before) {
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->viewsDrawn() > before && !m_window->viewRunning(), 30000);
+    }
+
+    double currentPrice() { return m_window->session().results.evaluation->at(9).value.value_or(0); }
+
+private slots:
+    void init() {
+        m_market = std::make_unique<FakeMarketProcess>();
+        m_dataDir = std::make_unique<QTemporaryDir>();
+        m_now = kFridayClose;
+    }
+    void cleanup() {
+        m_window.reset();
+        m_market.reset();
+    }
+
+    void aSecondStartWithoutNetworkShowsTheLastSecurityFromTheStore() {
+        openWindow(m_market->baseUrl());
+        QVERIFY(m_window->hasStore());
+        const int before = m_window->viewsDrawn();
+        action("munINX1")->trigger();
+        waitForView(before);
+        const double price = currentPrice();
+        QVERIFY(price > 0);
+        m_window.reset();
+        const std::string deadUrl = m_market->baseUrl();
+        m_market.reset();  // the server is gone: every download fails to connect
+
+        m_now += 3600;
+        openWindow(deadUrl);
+        QCOMPARE(m_window->session().security.symbol, std::string("sz399001"));
+        QCOMPARE(currentPrice(), price);
+        for (int p = 0; p < 3; ++p) {
+            QCOMPARE(m_window->session().results.panelTrend->at(p).mainTrend.has_value(), true);
+            QVERIFY(m_window->panel(p)->notice().isEmpty());
+        }
+        const QString status = m_window->statusText();
+        QVERIFY2(
+            status.startsWith(QStringLiteral("离线：显示 ")) && status.contains(QStringLiteral("无法连接")),
+            qPrintable(status));
+        QVERIFY(m_prompter.messages.isEmpty());
+    }
+
+    void aLateReplyIsStoredButNotDrawnOverTheNextSecurity() {
+        openWindow(m_market->baseUrl());
+        const double shanghai = currentPrice();
+        QVERIFY(m_market->addFault("delay1", "sz399001"));
+        action("munINX1")->trigger();
+        // Nothing stored: the panels say their bars are on the way, input is taken.
+        QVERIFY(m_window->viewRunning());
+        QCOMPARE(m_window->panel(0)->notice(), QStringLiteral("正在下载…"));
+        QCOMPARE(m_window->statusText(), QStringLiteral("正在更新…"));
+        QVERIFY(m_window->isEnabled());
+
+        const int before = m_window->viewsDrawn();
+        action("munINX0")->trigger();  // stored and fresh: drawn at once
+        waitForView(before);
+        QCOMPARE(m_window->session().security.symbol, std::string("sh000001"));
+
+        StoreOpening store = BarStore::open(m_dataDir->filePath(QStringLiteral("bars.db")).toStdString());
+        QVERIFY(store.store);
+        QTRY_VERIFY_WITH_TIMEOUT(store.store->lastRefreshed("sz399001", BarPeriod::Day).has_value(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(store.store->lastRefreshed("sz399001", BarPeriod::Minutes60).has_value(),
+                                 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(store.store->lastRefreshed("sz399001", BarPeriod::Minutes30).has_value(),
+                                 30000);
+        QCoreApplication::processEvents();
+        QCOMPARE(m_window->session().security.symbol, std::string("sh000001"));
+        QCOMPARE(currentPrice(), shanghai);
+        for (int p = 0; p < 3; ++p) QVERIFY(m_window->panel(p)->notice().isEmpty());
+    }
+
+    void panelsRefreshEveryMinuteInASessionAndOnceAfterItsClose() {
+        m_now = kFridayMorning;
+        openWindow(m_market->baseUrl());
+        const int downloads = m_window->downloadsStarted();
+        QCOMPARE(downloads, 3);
+        const double price = currentPrice();
+        QVERIFY(m_market->appendBars("sh000001", "day", 1));
+
+        // A minute later: the three panels download again and the new day bar is drawn.
+        m_now += 60;
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->downloadsStarted() == downloads + 3 && !m_window->viewRunning(),
+                                 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(currentPrice() != price, 30000);
+
+        // Once more just after the morning session closes.
+        m_now = kBeforeMorningClose;
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->downloadsStarted() == downloads + 6 && !m_window->viewRunning(),
+                                 30000);
+        m_now += 60;
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->downloadsStarted() == downloads + 9 && !m_window->viewRunning(),
+                                 30000);
+    }
+
+    void theAutoRefreshChoiceIsKeptInTheDataFolder() {
+        openWindow(m_market->baseUrl());
+        QAction* item = action("munZDSX");
+        QVERIFY(item->isCheckable());
+        QVERIFY(item->isChecked());
+        item->trigger();
+        QVERIFY(!item->isChecked());
+        const AppPreferences saved = readPreferences(preferencesPath(m_dataDir->path().toStdString()));
+        QVERIFY(!saved.autoRefresh);
+        QCOMPARE(saved.lastSecurity.symbol, std::string("sh000001"));
+        m_window.reset();
+        openWindow(m_market->baseUrl());
+        QVERIFY(!action("munZDSX")->isChecked());
+    }
+};
+
+QTEST_MAIN(StoreViewsTest)
+#include "store_views_test.moc"
