@@ -417,10 +417,10 @@ void FrmMain::onPanelReply(PanelReply reply) {
 }
 
 void FrmMain::finishViewWhenDone() {
+    // What became of the store is said with the first view only.
+    if (m_waiting.empty() && m_viewsDrawn > 0) m_storeNote.clear();
     updateStatus();
     if (!m_waiting.empty()) return;
-    // What became of the store is said with the first view only.
-    if (m_viewsDrawn > 0) m_storeNote.clear();
     ++m_viewsDrawn;
     emit viewFinished();
 }

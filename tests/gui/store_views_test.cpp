@@ -32,6 +32,7 @@ class StoreViewsTest : public QObject {
     RecordingPrompter m_prompter;
     std::unique_ptr<FrmMain> m_window;
     UnixSeconds m_now = kFridayClose;
+    int m_clockReads = 0;  // each automatic-refresh tick reads the clock
 
     QAction* action(const char* name) { return m_window->findChild<QAction*>(QString::fromLatin1(name)); }
 
@@ -41,7 +42,10 @@ class StoreViewsTest : public QObject {
         settings.dataDir = m_dataDir->path().toStdString();
         MainWindowDeps deps{settings, &m_network, &m_prompter,
                             [](const std::string&) { return std::nullopt; }};
-        deps.clock = [this] { return m_now; };
+        deps.clock = [this] {
+            ++m_clockReads;
+            return m_now;
+        };
         deps.autoRefreshTickMs = 10;
         m_window = std::make_unique<FrmMain>(std::move(deps));
         m_window->resize(1400, 900);
@@ -142,6 +146,27 @@ private slots:
                                  30000);
         m_now += 60;
         QTRY_VERIFY_WITH_TIMEOUT(m_window->downloadsStarted() == downloads + 9 && !m_window->viewRunning(),
+                                 30000);
+    }
+
+    void turningAutoRefreshOffStopsTheRefreshesInASession() {
+        m_now = kFridayMorning;
+        openWindow(m_market->baseUrl());
+        const int downloads = m_window->downloadsStarted();
+        action("munZDSX")->trigger();
+        QVERIFY(!action("munZDSX")->isChecked());
+
+        // Minutes pass in the session; ticks come and go without a download.
+        for (int minute = 0; minute < 3; ++minute) {
+            m_now += 60;
+            const int reads = m_clockReads;
+            QTRY_VERIFY_WITH_TIMEOUT(m_clockReads >= reads + 3, 30000);
+            QCOMPARE(m_window->downloadsStarted(), downloads);
+        }
+
+        // Turned on again: the refresh due is made at the next tick.
+        action("munZDSX")->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->downloadsStarted() == downloads + 3 && !m_window->viewRunning(),
                                  30000);
     }
 
