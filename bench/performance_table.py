@@ -9,7 +9,9 @@ DIR is a Release build with the GUI and the benchmarks built (the target
   * the real program, timed from exec to exit against the local market server
     (tests/fake_market) with ZORVIK_EXIT_AFTER_FIRST_VIEW=1, which makes it
     quit as soon as the first view is drawn and painted; the peak resident
-    memory of the same process comes from wait4's rusage;
+    memory of the same process comes from wait4's rusage; then again from the
+    bar store those runs filled, with the network unreachable (a closed
+    loopback port) and every stored series due for a refresh;
   * the Google Benchmark executables in DIR/bench, run with repetitions; the
     median wall-clock time of each is taken.
 
@@ -20,6 +22,8 @@ import argparse
 import json
 import os
 import shutil
+import socket
+import sqlite3
 import statistics
 import subprocess
 import sys
@@ -75,7 +79,22 @@ def time_first_view(program, env):
     return elapsed, usage.ru_maxrss / 1024.0  # ru_maxrss is in KiB on Linux
 
 
+def closed_port_url():
+    """A loopback URL on which nothing listens: every connection is refused."""
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return "http://127.0.0.1:%d" % probe.getsockname()[1]
+
+
+def age_store(data_dir):
+    """Makes every stored series an hour older, so that a start refreshes it."""
+    with sqlite3.connect(os.path.join(data_dir, "bars.db")) as db:
+        db.execute("UPDATE series SET refreshed_at = refreshed_at - 3600")
+
+
 def first_view_figures(build, runs):
+    """Online start-up (ms), its memory (median and max MiB), and the start-up
+    from the store with the network unreachable (ms)."""
     program = os.path.join(build, "zorvik")
     with tempfile.TemporaryDirectory(prefix="zorvik-bench-") as scratch, FakeMarket() as market:
         data_dir = os.path.join(scratch, "data")
@@ -92,9 +111,16 @@ def first_view_figures(build, runs):
                    XDG_RUNTIME_DIR=scratch)
         time_first_view(program, env)  # untimed: fills the file and font caches
         results = [time_first_view(program, env) for _ in range(runs)]
+
+        age_store(data_dir)
+        unreachable = closed_port_url()
+        offline_env = dict(env, ZORVIK_SINA_URL=unreachable, ZORVIK_TENCENT_URL=unreachable,
+                           ZORVIK_DIRECTORY_URL=unreachable)
+        offline = [time_first_view(program, offline_env)[0] for _ in range(runs)]
     times = [t for t, _ in results]
     memories = [m for _, m in results]
-    return statistics.median(times) * 1e3, statistics.median(memories), max(memories)
+    return (statistics.median(times) * 1e3, statistics.median(memories), max(memories),
+            statistics.median(offline) * 1e3)
 
 
 def benchmark_medians(build, name, pattern, repetitions):
@@ -129,12 +155,17 @@ def main():
     def add(figure, value, unit, target):
         rows.append((figure, "%.3f %s" % (value, unit), "< %g %s" % (target, unit), value < target))
 
-    first_ms, memory_median, memory_max = first_view_figures(build, args.runs)
+    first_ms, memory_median, memory_max, offline_ms = first_view_figures(build, args.runs)
     add("start to first drawn view (GPSJ, local server, 1920x1080)", first_ms, "ms", 500)
+    add("start to first drawn view from the bar store, network unreachable", offline_ms, "ms", 120)
 
     views = benchmark_medians(build, "qt_views_bench", "runView", reps)
     for view in ("GPSJ", "ZQSX", "STSJ", "HQSJ", "ZQTX"):
         add("view %s, three 1380x300 px panels, no network" % view, views["runView/" + view][0], "ms", 5)
+
+    switch = benchmark_medians(build, "qt_store_view_bench", "switchViewFromStore", reps)
+    add("view switch from the bar store (three panels read, drawn, painted)",
+        switch["switchViewFromStore"][0], "ms", 16)
 
     mstb = benchmark_medians(build, "mstb_bench", "^BM_MSTB$", reps)
     add("MSTB, one panel (320 bars, 144 shown)", mstb["BM_MSTB"][0], "ms", 0.2)
