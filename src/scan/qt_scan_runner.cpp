@@ -16,14 +16,18 @@ ScanRunner::~ScanRunner() {
     if (m_thread.joinable()) m_thread.join();
 }
 
-bool ScanRunner::start(std::vector<ScanTarget> targets, bool fromStore) {
+bool ScanRunner::start(std::vector<ScanTarget> targets, Passes passes) {
     if (m_running) return false;
     if (m_thread.joinable()) m_thread.join();  // ended already: it posted finished
     m_stop = false;
     m_running = true;
-    m_thread = std::thread([this, targets = std::move(targets), fromStore] {
-        if (fromStore) scanPass(targets, false);
-        scanPass(targets, true);
+    m_thread = std::thread([this, targets = std::move(targets), passes] {
+        if (passes == Passes::StoreThenDue) {
+            scanPass(targets, Bars::Stored);
+            scanPass(targets, Bars::DueRefreshed);
+        } else {
+            scanPass(targets, Bars::AllRefreshed);
+        }
         QMetaObject::invokeMethod(
             this,
             [this] {
@@ -35,10 +39,10 @@ bool ScanRunner::start(std::vector<ScanTarget> targets, bool fromStore) {
     return true;
 }
 
-void ScanRunner::scanPass(const std::vector<ScanTarget>& targets, bool download) {
+void ScanRunner::scanPass(const std::vector<ScanTarget>& targets, Bars bars) {
     if (m_stop) return;
     RateLimiter limiter(m_setup.downloadsPerSecond);
-    auto makeWorker = [this, download, &limiter]() -> ScanWorker {
+    auto makeWorker = [this, bars, &limiter]() -> ScanWorker {
         // Each thread has its own store connection, as a connection is not shared.
         BarStoreOptions options = m_setup.storeOptions;
         options.quickCheck = false;  // the main window checked the store when it opened it
@@ -48,9 +52,9 @@ void ScanRunner::scanPass(const std::vector<ScanTarget>& targets, bool download)
         std::shared_ptr<ScanBarSource> source;
         if (store) {
             std::optional<ScanDownloads> downloads;
-            if (download && m_setup.fetcher) {
-                downloads.emplace(
-                    ScanDownloads{*m_setup.fetcher, m_setup.sinaUrl, m_setup.tencentUrl, limiter});
+            if (bars != Bars::Stored && m_setup.fetcher) {
+                downloads.emplace(ScanDownloads{*m_setup.fetcher, m_setup.sinaUrl, m_setup.tencentUrl,
+                                                limiter, bars == Bars::AllRefreshed});
             }
             source = std::make_shared<ScanBarSource>(*store, downloads, m_setup.clock, m_stop);
         }

@@ -37,10 +37,13 @@ public:
     /// Stops the scan under way and waits for its threads.
     ~ScanRunner() override;
 
-    /// Starts scanning `targets` unless a scan runs: with `fromStore`, first
-    /// a pass over the stored bars alone, then a pass that refreshes the
-    /// stored bars that are due. Returns false when a scan already runs.
-    bool start(std::vector<ScanTarget> targets, bool fromStore);
+    /// How a scan gets its bars.
+    enum class Passes {
+        StoreThenDue,  ///< the stored bars alone, then again refreshing the bars that are due
+        RefreshAll,    ///< every period downloaded first
+    };
+    /// Starts scanning `targets` unless a scan runs. Returns false when one runs.
+    bool start(std::vector<ScanTarget> targets, Passes passes);
     /// Asks the scan under way to end; downloads not yet started are skipped.
     void stop() { m_stop = true; }
     /// True from start until finished is emitted.
@@ -53,7 +56,8 @@ signals:
     void finished();
 
 private:
-    void scanPass(const std::vector<ScanTarget>& targets, bool download);
+    enum class Bars { Stored, DueRefreshed, AllRefreshed };
+    void scanPass(const std::vector<ScanTarget>& targets, Bars bars);
 
     ScanRunnerSetup m_setup;
     std::thread m_thread;

@@ -6,6 +6,7 @@
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "qt/twips_scale.h"
 #include "scan/qt_scan_model.h"
@@ -65,12 +66,9 @@ FrmScan* FrmScan::open(QPointer<FrmScan>& slot, QWidget* parent,
     slot->show();
     slot->raise();
     slot->activateWindow();
-    // A new window shows the stored bars first; one opened again keeps its
-    // rows and refreshes them.
-    if (fresh)
-        slot->startScan(true);
-    else if (wasHidden)
-        slot->refresh();
+    // The stored bars first, which the main window may have refreshed since
+    // the window was closed; a window still on screen goes on as it is.
+    if (fresh || wasHidden) slot->requestScan(ScanRunner::Passes::StoreThenDue);
     return slot;
 }
 
@@ -79,26 +77,26 @@ const ScanResult& FrmScan::resultAtRow(int row) const {
 }
 
 void FrmScan::refresh() {
-    if (m_runner->running()) {
-        m_refreshPending = true;
-        return;
-    }
-    startScan(false);
+    requestScan(ScanRunner::Passes::RefreshAll);
 }
 
-void FrmScan::startScan(bool fromStore) {
+void FrmScan::requestScan(ScanRunner::Passes passes) {
+    // One scan at a time; a stopped one may still be finishing its downloads.
+    if (m_runner->running()) {
+        m_pending = passes;
+        return;
+    }
     std::vector<ScanTarget> targets = m_deps.targets();
     m_model->keepOnly(targets);
-    m_runner->start(std::move(targets), fromStore);
+    m_runner->start(std::move(targets), passes);
     updateStatus();
 }
 
 void FrmScan::onScanFinished() {
     ++m_scansFinished;
     updateStatus();
-    if (!m_refreshPending || !isVisible()) return;
-    m_refreshPending = false;
-    startScan(false);
+    const std::optional<ScanRunner::Passes> next = std::exchange(m_pending, std::nullopt);
+    if (next && isVisible()) requestScan(*next);
 }
 
 void FrmScan::updateStatus() {
@@ -110,7 +108,7 @@ void FrmScan::closeEvent(QCloseEvent* event) {
     // Not destroyed: the main window keeps it, and a scan thread still
     // finishing a download is waited for only when the program ends.
     m_runner->stop();
-    m_refreshPending = false;
+    m_pending.reset();
     QWidget::closeEvent(event);
 }
 

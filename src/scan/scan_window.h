@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "market/current_security.h"
@@ -42,8 +43,8 @@ public:
     static FrmScan* open(QPointer<FrmScan>& slot, QWidget* parent,
                          const std::function<ScanWindowDeps()>& deps);
 
-    /// Scans again, refreshing the due bars (the automatic refresh); after
-    /// the scan under way when one runs.
+    /// Scans again, downloading every period first (the automatic refresh);
+    /// after the scan under way when one runs.
     void refresh();
     /// True while a scan runs.
     bool scanning() const { return m_runner->running(); }
@@ -62,7 +63,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void startScan(bool fromStore);
+    void requestScan(ScanRunner::Passes passes);
     void onScanFinished();
     void updateStatus();
 
@@ -72,7 +73,7 @@ private:
     QSortFilterProxyModel* m_sorted = nullptr;
     QTableView* m_table = nullptr;
     QLabel* m_status = nullptr;
-    bool m_refreshPending = false;
+    std::optional<ScanRunner::Passes> m_pending;  ///< the scan to run when the one under way ends
     int m_scansFinished = 0;
 };
 

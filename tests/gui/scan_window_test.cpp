@@ -229,7 +229,7 @@ private slots:
         QCOMPARE(scan->table()->model()->rowCount(), int(kRecords.size()));
     }
 
-    void theAutomaticRefreshScansAgainWhileTheWindowIsOpen() {
+    void theAutomaticRefreshScansAgainWhileTheWindowIsOpenAndNotWhenClosed() {
         m_now = kFridayMorning;
         openWindow();
         FrmScan* scan = scanned();
@@ -257,6 +257,12 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(m_window->downloadsStarted() > downloads, 30000);
         QCOMPARE(scan->scanning(), false);
         QCOMPARE(scan->scansFinished(), closedAt);
+
+        // Opened again: the same window, keeping its rows, scans again.
+        QCOMPARE(openScan(), scan);
+        QVERIFY(scan->isVisible());
+        QCOMPARE(scan->table()->model()->rowCount(), int(kRecords.size()));
+        QTRY_VERIFY_WITH_TIMEOUT(scan->scansFinished() > closedAt && !scan->scanning(), 60000);
     }
 };
 
