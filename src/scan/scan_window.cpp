@@ -39,6 +39,8 @@ FrmScan::FrmScan(QWidget* parent, ScanWindowDeps deps)
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->verticalHeader()->hide();
+    // Every column as wide as its texts; the vote bar takes the rest.
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_table->horizontalHeader()->setSectionResizeMode(ScanTableModel::Votes, QHeaderView::Stretch);
     // The rows stay in ranked order until a column header is clicked.
     m_table->horizontalHeader()->setSortIndicatorShown(true);
