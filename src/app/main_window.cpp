@@ -26,6 +26,8 @@
 #include "evaluation/evaluation_window.h"
 #include "lookup/wizard_window.h"
 #include "qt/twips_scale.h"
+#include "scan/scan_targets.h"
+#include "scan/scan_window.h"
 
 namespace zorvik {
 namespace {
@@ -105,6 +107,8 @@ FrmMain::FrmMain(MainWindowDeps deps) : m_deps(std::move(deps)) {
 }
 
 FrmMain::~FrmMain() {
+    // The scan's threads read the clock and the settings of this window: they end first.
+    delete m_scan;
     // A download still under way finishes before the fetcher and the window go.
     m_downloads.clear();
     m_downloads.waitForDone();
@@ -200,6 +204,9 @@ void FrmMain::buildMenus() {
         m_preferences.autoRefresh = on;
         savePreferences();
     });
+
+    connect(addBarItem(QStringLiteral("munScan"), QStringLiteral("自选扫描")), &QAction::triggered, this,
+            &FrmMain::openScan);
 }
 
 void FrmMain::startUp() {
@@ -462,6 +469,7 @@ void FrmMain::onAutoRefreshTick() {
     m_lastTickInSession = inSession;
     if (!m_preferences.autoRefresh || !due || !isEnabled()) return;
     refreshPanels(true);
+    if (m_scan && m_scan->isVisible()) m_scan->refresh();
 }
 
 void FrmMain::onMouseMoved(int panel, double x, double y) {
@@ -565,6 +573,21 @@ void FrmMain::openPictures() {
 
 void FrmMain::openEvaluation() {
     FrmAI::open(m_evaluation, this, m_session.results.evaluation, m_session.security);
+}
+
+void FrmMain::openScan() {
+    FrmScan::open(m_scan, this, [this] {
+        ScanRunnerSetup runner{m_deps.settings.dataDir / "bars.db",
+                               m_deps.storeOptions,
+                               m_deps.network,
+                               m_deps.settings.sinaUrl,
+                               m_deps.settings.tencentUrl,
+                               [this] { return now(); }};
+        return ScanWindowDeps{runner,
+                              [this] { return watchlistTargets(m_watchlist.records(), m_directory); }};
+    });
+    // Shown without moving the security's watchlist record, unlike a click on the list.
+    connect(m_scan, &FrmScan::securityChosen, this, &FrmMain::showSecurity, Qt::UniqueConnection);
 }
 
 void FrmMain::openAbout() {

@@ -37,6 +37,7 @@ class FrmJp;
 class FrmAI;
 class FrmPic;
 class FrmAB;
+class FrmScan;
 
 /// What the main window needs from outside; tests pass their own.
 struct MainWindowDeps {
@@ -140,6 +141,7 @@ private:
     void saveSnapshot();
     void openPictures();
     void openEvaluation();
+    void openScan();
     void openAbout();
 
     MainWindowDeps m_deps;
@@ -175,6 +177,7 @@ private:
     QPointer<FrmAI> m_evaluation;
     QPointer<FrmPic> m_pictures;
     QPointer<FrmAB> m_about;
+    QPointer<FrmScan> m_scan;
     QAction* m_munDM = nullptr;
 
     QAction* m_autoRefreshItem = nullptr;

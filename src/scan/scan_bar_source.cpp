@@ -29,7 +29,7 @@ PeriodLoad ScanBarSource::load(const std::string& symbol, const ScanPeriod& peri
         std::optional<UnixSeconds> refreshed;
         if (auto at = m_store.lastRefreshed(symbol, period.period))
             refreshed = at->time_since_epoch().count();
-        if (refreshDue(refreshed, m_clock())) {
+        if (m_downloads->refreshAll || refreshDue(refreshed, m_clock())) {
             PeriodLoad reply = refresh(symbol, period);
             if (reply.status != PeriodLoad::Status::Loaded || !reply.bars.rows.empty()) return reply;
         }

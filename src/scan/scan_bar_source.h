@@ -21,6 +21,9 @@ struct ScanDownloads {
     std::string sinaUrl;     ///< scheme and host of the minute-bar service
     std::string tencentUrl;  ///< scheme and host of the day-bar service
     RateLimiter& limiter;    ///< shared by every thread of the scan
+    /// Download every period, due or not: the caller's own schedule (the
+    /// window's automatic refresh) has decided that it is time.
+    bool refreshAll = false;
 };
 
 /// The bars of one period, or why there are none.
@@ -37,9 +40,9 @@ struct PeriodLoad {
 
 /// The bars a scan evaluates: the newest 320 bars of a period from the store,
 /// refreshed first through a download when refreshDue says the stored ones
-/// are older than the market. A sound reply is merged into the store, so
-/// whatever was downloaded is kept however the scan ends. One object per
-/// thread: it uses the store connection it is given.
+/// are older than the market (always, with ScanDownloads::refreshAll). A sound reply is merged into the
+/// store, so whatever was downloaded is kept however the scan ends. One object per thread: it uses the store
+/// connection it is given.
 class ScanBarSource {
 public:
     /// Seconds since 1970 UTC; the scan passes the system clock, tests their own.

@@ -63,6 +63,16 @@ TEST_F(BarSourceFixture, DownloadsOnlyWhenTheStoredBarsAreOlderThanTheLatestSess
     EXPECT_EQ(fetcher.urls().size(), 2u);
 }
 
+TEST_F(BarSourceFixture, RefreshAllDownloadsBarsThatAreNotDue) {
+    ScanBarSource source = online();
+    ASSERT_EQ(source.load("sh600000", kThirty).status, PeriodLoad::Status::Loaded);
+    ScanBarSource always(
+        *store, ScanDownloads{fetcher, "http://sina", "http://qq", limiter, true}, [this] { return now; },
+        stop);
+    EXPECT_EQ(always.load("sh600000", kThirty).status, PeriodLoad::Status::Loaded);
+    EXPECT_EQ(fetcher.urls().size(), 2u);
+}
+
 TEST_F(BarSourceFixture, AFailedRefreshIsAnErrorAndKeepsEveryStoredBar) {
     ScanBarSource source = online();
     ASSERT_EQ(source.load("sh600000", kThirty).status, PeriodLoad::Status::Loaded);

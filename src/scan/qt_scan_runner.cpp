@@ -1,0 +1,77 @@
+#include "scan/qt_scan_runner.h"
+
+#include <memory>
+#include <optional>
+
+#include "scan/rate_limiter.h"
+#include "scan/scan_scheduler.h"
+#include "scan/scan_security.h"
+
+namespace zorvik {
+
+ScanRunner::ScanRunner(ScanRunnerSetup setup, QObject* parent) : QObject(parent), m_setup(std::move(setup)) {}
+
+ScanRunner::~ScanRunner() {
+    m_stop = true;
+    if (m_thread.joinable()) m_thread.join();
+}
+
+bool ScanRunner::start(std::vector<ScanTarget> targets, Passes passes) {
+    if (m_running) return false;
+    if (m_thread.joinable()) m_thread.join();  // ended already: it posted finished
+    m_stop = false;
+    m_running = true;
+    m_thread = std::thread([this, targets = std::move(targets), passes] {
+        if (passes == Passes::StoreThenDue) {
+            scanPass(targets, Bars::Stored);
+            scanPass(targets, Bars::DueRefreshed);
+        } else {
+            scanPass(targets, Bars::AllRefreshed);
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_running = false;
+                emit finished();
+            },
+            Qt::QueuedConnection);
+    });
+    return true;
+}
+
+void ScanRunner::scanPass(const std::vector<ScanTarget>& targets, Bars bars) {
+    if (m_stop) return;
+    RateLimiter limiter(m_setup.downloadsPerSecond);
+    auto makeWorker = [this, bars, &limiter]() -> ScanWorker {
+        // Each thread has its own store connection, as a connection is not shared.
+        BarStoreOptions options = m_setup.storeOptions;
+        options.quickCheck = false;  // the main window checked the store when it opened it
+        StoreOpening opening = BarStore::open(m_setup.storePath, options);
+        std::shared_ptr<BarStore> store = std::move(opening.store);
+        const std::string failure = "cannot open the bar store: " + opening.reason;
+        std::shared_ptr<ScanBarSource> source;
+        if (store) {
+            std::optional<ScanDownloads> downloads;
+            if (bars != Bars::Stored && m_setup.fetcher) {
+                downloads.emplace(ScanDownloads{*m_setup.fetcher, m_setup.sinaUrl, m_setup.tencentUrl,
+                                                limiter, bars == Bars::AllRefreshed});
+            }
+            source = std::make_shared<ScanBarSource>(*store, downloads, m_setup.clock, m_stop);
+        }
+        return [this, store, source, failure](const ScanTarget& target) -> std::optional<ScanResult> {
+            std::optional<ScanResult> result;
+            if (source)
+                result = scanSecurity(*source, target);
+            else
+                result = ScanResult{target, std::nullopt, failure};
+            if (result) {
+                QMetaObject::invokeMethod(
+                    this, [this, r = *result] { emit resultReady(r); }, Qt::QueuedConnection);
+            }
+            return result;
+        };
+    };
+    runScan(targets, m_setup.jobs, makeWorker, m_stop, {});
+}
+
+}  // namespace zorvik
