@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <cmath>
 
+#include "chart/chart_palette.h"
+#include "chart/info_box_place.h"
 #include "chart/readout_box_span.h"
 #include "qt/base_font.h"
 
@@ -34,6 +36,32 @@ QRectF boxArea(const QtSurface& surface, const ReadoutBox& box) {
     const double panelRight = surface.fromPixels(QPointF(surface.logicalSize().width(), 0)).x;
     const ReadoutBoxSpan span = fitReadoutBox(textTwips, box, panelRight);
     return QRectF(surface.toPixels({span.left, box.top}), QSizeF(span.width * scale, box.height * scale));
+}
+
+// The info box's text: the panel's 10-point face, at the screen's resolution.
+QFont infoFont() {
+    QFont font = baseFont();
+    font.setPointSizeF(10);
+    return font;
+}
+
+constexpr double kInfoPadding = 4;  // logical pixels around the lines
+constexpr double kInfoColumnGap = 8;
+
+// The keys a chart panel reads itself instead of typing them into the wizard.
+bool isChartKey(int key) {
+    switch (key) {
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_Escape:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            return true;
+        default:
+            return false;
+    }
 }
 
 }  // namespace
@@ -88,7 +116,59 @@ QRegion ChartPanelWidget::overlayRegion(const PanelOverlay& overlay) const {
         if (hair->visible)
             region += coverOf(QRectF(m_surface.toPixels(hair->from), m_surface.toPixels(hair->to)));
     if (overlay.box.visible) region += coverOf(boxArea(m_surface, overlay.box));
+    if (overlay.info.visible) region += coverOf(infoArea(overlay));
     return region;
+}
+
+QRectF ChartPanelWidget::infoArea(const PanelOverlay& overlay) const {
+    const InfoBox& info = overlay.info;
+    if (!info.visible) return {};
+    const QFontMetricsF metrics(infoFont(), const_cast<ChartPanelWidget*>(this));
+    double labelWidth = 0;
+    double textWidth = 0;
+    double dateWidth = 0;
+    for (const InfoLine& line : info.lines) {
+        const double text = metrics.horizontalAdvance(QString::fromStdString(line.text));
+        // The date line has no label and spans both columns.
+        if (line.label.empty()) {
+            dateWidth = std::max(dateWidth, text);
+            continue;
+        }
+        labelWidth = std::max(labelWidth, metrics.horizontalAdvance(QString::fromStdString(line.label)));
+        textWidth = std::max(textWidth, text);
+    }
+    const double width = std::max(dateWidth, labelWidth + kInfoColumnGap + textWidth) + 2 * kInfoPadding;
+    const double height = info.lines.size() * metrics.height() + 2 * kInfoPadding;
+    const double widthTwips = width / m_surface.pixelsPerTwip();
+    const Point topLeft =
+        infoBoxTopLeft(info.corner, PanelFrame{0, 0, info.plotWidth, info.plotHeight}, widthTwips);
+    return QRectF(m_surface.toPixels(topLeft), QSizeF(width, height));
+}
+
+void ChartPanelWidget::paintInfo(QPainter& painter, const InfoBox& info, const QRectF& area) const {
+    // Nearly black: the white, red and green values stand out as on the candles.
+    painter.fillRect(area, QColor(16, 16, 16));
+    painter.setPen(QPen(toQColor(palette::hair), 1));
+    painter.drawRect(area.adjusted(0.5, 0.5, -0.5, -0.5));
+    const QFont font = infoFont();
+    painter.setFont(font);
+    const QFontMetricsF metrics(font, const_cast<ChartPanelWidget*>(this));
+    const QRectF inner = area.adjusted(kInfoPadding, kInfoPadding, -kInfoPadding, -kInfoPadding);
+    double y = inner.top() + metrics.ascent();
+    for (const InfoLine& line : info.lines) {
+        painter.setPen(toQColor(line.color));
+        const QString text = QString::fromStdString(line.text);
+        if (line.label.empty()) {
+            painter.drawText(QPointF(inner.left(), y), text);
+        } else {
+            painter.setPen(toQColor(palette::hair));
+            painter.drawText(QPointF(inner.left(), y), QString::fromStdString(line.label));
+            painter.setPen(toQColor(line.color));
+            // Values are right-aligned so their decimals line up.
+            painter.drawText(QPointF(inner.right() - metrics.horizontalAdvance(text), y), text);
+        }
+        y += metrics.height();
+    }
 }
 
 void ChartPanelWidget::updateOverlay() {
@@ -144,6 +224,11 @@ void ChartPanelWidget::paintOverlay(QPainter& painter, const QRect& part) const 
         painter.drawText(area.adjusted(padding, 0, -padding, 0), Qt::AlignLeft | Qt::AlignVCenter,
                          QString::fromStdString(box.text));
     }
+
+    if (m_overlay.info.visible) {
+        const QRectF info = infoArea(m_overlay);
+        if (coverOf(info).intersects(part)) paintInfo(painter, m_overlay.info, info);
+    }
 }
 
 bool ChartPanelWidget::event(QEvent* event) {
@@ -165,9 +250,21 @@ void ChartPanelWidget::mouseMoveEvent(QMouseEvent* event) {
     emit mouseMovedTo(m_index, p.x, p.y);
 }
 
+void ChartPanelWidget::leaveEvent(QEvent* event) {
+    emit pointerLeft(m_index);
+    QWidget::leaveEvent(event);
+}
+
 void ChartPanelWidget::keyPressEvent(QKeyEvent* event) {
-    // Keys that produce no character (arrows, function keys) are not typed;
-    // Enter, Escape and Backspace carry their control character and are.
+    // The keys that read the chart, and Esc although it carries a control
+    // character, are the chart's; ↑ and ↓ are kept from the wizard too.
+    if (isChartKey(event->key())) {
+        emit chartKeyPressed(event->key());
+        return;
+    }
+    if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) return;
+    // Other keys that produce no character (function keys) are not typed;
+    // Enter and Backspace carry their control character and are.
     if (event->text().isEmpty()) {
         QWidget::keyPressEvent(event);
         return;
