@@ -137,7 +137,9 @@ QRectF ChartPanelWidget::infoArea(const PanelOverlay& overlay) const {
         labelWidth = std::max(labelWidth, metrics.horizontalAdvance(QString::fromStdString(line.label)));
         textWidth = std::max(textWidth, text);
     }
-    const double width = std::max(dateWidth, labelWidth + kInfoColumnGap + textWidth) + 2 * kInfoPadding;
+    // One padding more at the right: the arrows after the trend values come
+    // from a fallback face whose ink may run past its advance.
+    const double width = std::max(dateWidth, labelWidth + kInfoColumnGap + textWidth) + 3 * kInfoPadding;
     const double height = info.lines.size() * metrics.height() + 2 * kInfoPadding;
     const double widthTwips = width / m_surface.pixelsPerTwip();
     const Point topLeft =
@@ -153,7 +155,7 @@ void ChartPanelWidget::paintInfo(QPainter& painter, const InfoBox& info, const Q
     const QFont font = infoFont();
     painter.setFont(font);
     const QFontMetricsF metrics(font, const_cast<ChartPanelWidget*>(this));
-    const QRectF inner = area.adjusted(kInfoPadding, kInfoPadding, -kInfoPadding, -kInfoPadding);
+    const QRectF inner = area.adjusted(kInfoPadding, kInfoPadding, -2 * kInfoPadding, -kInfoPadding);
     double y = inner.top() + metrics.ascent();
     for (const InfoLine& line : info.lines) {
         painter.setPen(toQColor(line.color));
