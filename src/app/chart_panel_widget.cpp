@@ -47,6 +47,7 @@ QFont infoFont() {
 
 constexpr double kInfoPadding = 4;  // logical pixels around the lines
 constexpr double kInfoColumnGap = 8;
+constexpr qsizetype kInfoTextCacheSize = 4096;
 
 // The keys a chart panel reads itself instead of typing them into the wizard.
 bool isChartKey(int key) {
@@ -71,7 +72,9 @@ ChartPanelWidget::ChartPanelWidget(int index, const PanelOverlay& overlay, QWidg
       m_index(index),
       m_sessionOverlay(overlay),
       m_surface(QSize(1, 1), logicalDpiX(), devicePixelRatioF()),
-      m_overlay(overlay) {
+      m_overlay(overlay),
+      m_infoFont(infoFont()),
+      m_infoLineHeight(QFontMetricsF(m_infoFont, this).height()) {
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -120,27 +123,38 @@ QRegion ChartPanelWidget::overlayRegion(const PanelOverlay& overlay) const {
     return region;
 }
 
+const QStaticText& ChartPanelWidget::infoText(const std::string& text) const {
+    const QString key = QString::fromStdString(text);
+    auto found = m_infoTexts.constFind(key);
+    if (found != m_infoTexts.constEnd()) return *found;
+    // Bounded: a few thousand texts cover every bar of the three panels.
+    if (m_infoTexts.size() >= kInfoTextCacheSize) m_infoTexts.clear();
+    QStaticText laidOut(key);
+    laidOut.setTextFormat(Qt::PlainText);
+    laidOut.prepare(QTransform(), m_infoFont);
+    return *m_infoTexts.insert(key, laidOut);
+}
+
 QRectF ChartPanelWidget::infoArea(const PanelOverlay& overlay) const {
     const InfoBox& info = overlay.info;
     if (!info.visible) return {};
-    const QFontMetricsF metrics(infoFont(), const_cast<ChartPanelWidget*>(this));
     double labelWidth = 0;
     double textWidth = 0;
     double dateWidth = 0;
     for (const InfoLine& line : info.lines) {
-        const double text = metrics.horizontalAdvance(QString::fromStdString(line.text));
+        const double text = infoText(line.text).size().width();
         // The date line has no label and spans both columns.
         if (line.label.empty()) {
             dateWidth = std::max(dateWidth, text);
             continue;
         }
-        labelWidth = std::max(labelWidth, metrics.horizontalAdvance(QString::fromStdString(line.label)));
+        labelWidth = std::max(labelWidth, infoText(line.label).size().width());
         textWidth = std::max(textWidth, text);
     }
     // One padding more at the right: the arrows after the trend values come
     // from a fallback face whose ink may run past its advance.
     const double width = std::max(dateWidth, labelWidth + kInfoColumnGap + textWidth) + 3 * kInfoPadding;
-    const double height = info.lines.size() * metrics.height() + 2 * kInfoPadding;
+    const double height = info.lines.size() * m_infoLineHeight + 2 * kInfoPadding;
     const double widthTwips = width / m_surface.pixelsPerTwip();
     const Point topLeft =
         infoBoxTopLeft(info.corner, PanelFrame{0, 0, info.plotWidth, info.plotHeight}, widthTwips);
@@ -152,24 +166,22 @@ void ChartPanelWidget::paintInfo(QPainter& painter, const InfoBox& info, const Q
     painter.fillRect(area, QColor(16, 16, 16));
     painter.setPen(QPen(toQColor(palette::hair), 1));
     painter.drawRect(area.adjusted(0.5, 0.5, -0.5, -0.5));
-    const QFont font = infoFont();
-    painter.setFont(font);
-    const QFontMetricsF metrics(font, const_cast<ChartPanelWidget*>(this));
+    painter.setFont(m_infoFont);
     const QRectF inner = area.adjusted(kInfoPadding, kInfoPadding, -2 * kInfoPadding, -kInfoPadding);
-    double y = inner.top() + metrics.ascent();
+    double y = inner.top();
     for (const InfoLine& line : info.lines) {
-        painter.setPen(toQColor(line.color));
-        const QString text = QString::fromStdString(line.text);
+        const QStaticText& text = infoText(line.text);
         if (line.label.empty()) {
-            painter.drawText(QPointF(inner.left(), y), text);
+            painter.setPen(toQColor(line.color));
+            painter.drawStaticText(QPointF(inner.left(), y), text);
         } else {
             painter.setPen(toQColor(palette::hair));
-            painter.drawText(QPointF(inner.left(), y), QString::fromStdString(line.label));
+            painter.drawStaticText(QPointF(inner.left(), y), infoText(line.label));
             painter.setPen(toQColor(line.color));
             // Values are right-aligned so their decimals line up.
-            painter.drawText(QPointF(inner.right() - metrics.horizontalAdvance(text), y), text);
+            painter.drawStaticText(QPointF(inner.right() - text.size().width(), y), text);
         }
-        y += metrics.height();
+        y += m_infoLineHeight;
     }
 }
 
@@ -192,8 +204,14 @@ void ChartPanelWidget::paintEvent(QPaintEvent* event) {
                            QRectF(QPointF(part.topLeft()) * ratio, QSizeF(part.size()) * ratio));
         paintOverlay(painter, part);
     }
+    painter.setClipping(false);
+    // The info box once, whole: it is opaque, so painting it past the
+    // parts repaints only its own pixels, and its texts are drawn once.
+    if (m_overlay.info.visible) {
+        const QRectF info = infoArea(m_overlay);
+        if (event->region().intersects(coverOf(info))) paintInfo(painter, m_overlay.info, info);
+    }
     if (!m_notice.isEmpty()) {
-        painter.setClipping(false);
         painter.setPen(Qt::white);
         painter.drawText(rect(), Qt::AlignCenter, m_notice);
     }
@@ -225,11 +243,6 @@ void ChartPanelWidget::paintOverlay(QPainter& painter, const QRect& part) const 
         const double padding = readoutTextPadding * m_surface.pixelsPerTwip();
         painter.drawText(area.adjusted(padding, 0, -padding, 0), Qt::AlignLeft | Qt::AlignVCenter,
                          QString::fromStdString(box.text));
-    }
-
-    if (m_overlay.info.visible) {
-        const QRectF info = infoArea(m_overlay);
-        if (coverOf(info).intersects(part)) paintInfo(painter, m_overlay.info, info);
     }
 }
 

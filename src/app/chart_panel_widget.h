@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QHash>
 #include <QRegion>
+#include <QStaticText>
 #include <QWidget>
 
 #include "chart/chart_results.h"
@@ -68,6 +70,9 @@ private:
     /// The info box of `overlay` in logical pixels; empty when hidden.
     QRectF infoArea(const PanelOverlay& overlay) const;
     void paintInfo(QPainter& painter, const InfoBox& info, const QRectF& area) const;
+    /// `text` laid out once in the info box's font: a bar read again costs
+    /// no text shaping.
+    const QStaticText& infoText(const std::string& text) const;
     /// Paints the hairs and value box that reach into `part` (logical pixels).
     void paintOverlay(QPainter& painter, const QRect& part) const;
 
@@ -77,6 +82,9 @@ private:
     PanelOverlay m_overlay;    ///< placedOverlay() at the last paint: what paintOverlay paints
     QRegion m_paintedOverlay;  ///< overlayRegion(m_overlay) at the last paint
     QString m_notice;
+    QFont m_infoFont;
+    double m_infoLineHeight;
+    mutable QHash<QString, QStaticText> m_infoTexts;
 };
 
 }  // namespace zorvik
