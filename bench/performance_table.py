@@ -175,6 +175,8 @@ def main():
     for size in ("1380/300", "3840/700"):
         add("crosshair update, three %s px panels" % size.replace("/", "x"),
             panel["crosshairUpdate/" + size][0], "ms", 1)
+    add("key step with time-linked hairs, three 3840x700 px panels",
+        panel["crosshairKeyStep/3840/700"][0], "ms", 1)
 
     search = benchmark_medians(build, "wizard_search_bench", "searchOnly", reps)
     slowest = max(search, key=lambda name: search[name][0])

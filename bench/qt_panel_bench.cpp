@@ -1,7 +1,7 @@
 // One redraw of a price panel into a 3840 x 700 px back buffer, and one
-// crosshair update: the hair maths plus the repaint of the three panels'
-// widgets, which blit their pictures and paint the hairs and value box over
-// them.
+// crosshair update by the mouse or by a key: the hair maths plus the repaint
+// of the three panels' widgets, which blit their pictures and paint the hairs,
+// value box and info boxes over them.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -14,6 +14,8 @@
 #include "analysis/mstb.h"
 #include "app/chart_panel_widget.h"
 #include "canned_market.h"
+#include "chart/bar_reading.h"
+#include "chart/bar_slots.h"
 #include "chart/crosshair.h"
 #include "chart/kline_drawer.h"
 #include "chart/store_panel_result.h"
@@ -60,49 +62,85 @@ public:
 };
 
 // Panels of width x height logical pixels, stacked in one window as the main
-// window holds them; the mouse sweeps across the top panel.
-void crosshairUpdate(benchmark::State& state) {
-    const int width = static_cast<int>(state.range(0));
-    const int height = static_cast<int>(state.range(1));
+// window holds them, showing the GPSJ view.
+struct BenchPanels {
     ChartSession session;
-    session.security = CurrentSecurity{"000001", "sh000001", "上证指数"};
     QWidget window;
-    window.resize(width, 3 * height);
     std::array<ChartPanelWidget*, 3> panels{};
     PaintCounter counter;
-    for (int i = 0; i < 3; ++i) {
-        panels[i] = new ChartPanelWidget(i, session.results.overlays[i], &window);
-        panels[i]->place(QRect(0, i * height, width, height));
-        panels[i]->installEventFilter(&counter);
-    }
     CannedMarket market;
-    ViewTarget target{market,
-                      "http://sina",
-                      "http://qq",
-                      {&panels[0]->surface(), &panels[1]->surface(), &panels[2]->surface()},
-                      systemShortDate};
-    GPSJ(session, target);
-    window.show();
-    QCoreApplication::processEvents();
+    std::array<PanelOuterSize, 3> sizes{};
 
-    std::array<PanelOuterSize, 3> sizes;
-    for (int i = 0; i < 3; ++i) sizes[i] = {panels[i]->widthTwips(), panels[i]->heightTwips()};
-    int step = 0;
-    counter.paints = 0;
-    for (auto _ : state) {
-        // As ChartPanelWidget::mouseMoveEvent and FrmMain::onMouseMoved do it.
-        const QPointF mouse((step * 37) % width, (step * 11) % height);
-        ++step;
-        const Point p = panels[0]->surface().fromPixels(mouse);
-        crosshairMouseMove(session.results, 0, p.x, p.y, sizes);
+    BenchPanels(int width, int height) {
+        session.security = CurrentSecurity{"000001", "sh000001", "上证指数"};
+        window.resize(width, 3 * height);
+        for (int i = 0; i < 3; ++i) {
+            panels[i] = new ChartPanelWidget(i, session.results.overlays[i], &window);
+            panels[i]->place(QRect(0, i * height, width, height));
+            panels[i]->installEventFilter(&counter);
+        }
+        ViewTarget target{market,
+                          "http://sina",
+                          "http://qq",
+                          {&panels[0]->surface(), &panels[1]->surface(), &panels[2]->surface()},
+                          systemShortDate};
+        GPSJ(session, target);
+        window.show();
+        QCoreApplication::processEvents();
+        for (int i = 0; i < 3; ++i) sizes[i] = {panels[i]->widthTwips(), panels[i]->heightTwips()};
+        counter.paints = 0;
+    }
+
+    // As FrmMain does it after the hair maths: the overlays repainted at once.
+    void repaint() {
         for (ChartPanelWidget* panel : panels) panel->updateOverlay();
         QCoreApplication::sendPostedEvents(&window, QEvent::UpdateRequest);
     }
+};
+
+// The mouse sweeps across the plot of the top panel: every update moves the
+// hairs and shows an info box in each of the three panels.
+void crosshairUpdate(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0));
+    const int height = static_cast<int>(state.range(1));
+    BenchPanels bench(width, height);
+    int step = 0;
+    for (auto _ : state) {
+        // As ChartPanelWidget::mouseMoveEvent and FrmMain::onMouseMoved do it.
+        const QPointF mouse(width / 10 + (step * 37) % (width / 2), (step * 11) % height);
+        ++step;
+        const Point p = bench.panels[0]->surface().fromPixels(mouse);
+        crosshairMouseMove(bench.session.results, 0, p.x, p.y, bench.sizes);
+        showBarsAt(bench.session.results, bench.session.shown, 0, p.x, false);
+        bench.repaint();
+    }
+    int boxes = 0;
+    for (const PanelOverlay& overlay : bench.session.results.overlays) boxes += overlay.info.visible;
+    state.counters["info_boxes"] = boxes;
     state.counters["paints_per_update"] =
-        benchmark::Counter(counter.paints, benchmark::Counter::kAvgIterations);
+        benchmark::Counter(bench.counter.paints, benchmark::Counter::kAvgIterations);
     state.SetLabel(std::to_string(width) + "x" + std::to_string(height) + " px panels");
 }
 BENCHMARK(crosshairUpdate)->Args({1380, 300})->Args({3840, 700})->Unit(benchmark::kMillisecond);
+
+// A → key step in the top panel, as FrmMain::showChosenRow does it, with the
+// hairs linked by time: the bar's slot, its close, and the three boxes.
+void crosshairKeyStep(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0));
+    const int height = static_cast<int>(state.range(1));
+    BenchPanels bench(width, height);
+    const int rows = static_cast<int>(bench.session.shown[0]->table.rows.size());
+    std::optional<int> row;
+    for (auto _ : state) {
+        row = row && *row == rows - 1 ? stepped(row, BarKey::Home, rows) : stepped(row, BarKey::Right, rows);
+        const std::optional<KeyedHair> hair = hairAtRow(bench.session.results, bench.session.shown, 0, *row);
+        crosshairMouseMove(bench.session.results, 0, hair->x, hair->y.value_or(0), bench.sizes);
+        showBarsAt(bench.session.results, bench.session.shown, 0, hair->x, true);
+        bench.repaint();
+    }
+    state.SetLabel(std::to_string(width) + "x" + std::to_string(height) + " px panels");
+}
+BENCHMARK(crosshairKeyStep)->Args({3840, 700})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zorvik

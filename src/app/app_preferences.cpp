@@ -25,6 +25,7 @@ AppPreferences readPreferences(const std::filesystem::path& file) {
         const std::string key = line.substr(0, equals);
         const std::string value = line.substr(equals + 1);
         if (key == "autoRefresh") preferences.autoRefresh = value != "0";
+        if (key == "timeLinked") preferences.timeLinked = value == "1";
         if (key == "symbol") security.symbol = value;
         if (key == "code") security.code = value;
         if (key == "name") security.name = value;
@@ -37,6 +38,7 @@ AppPreferences readPreferences(const std::filesystem::path& file) {
 void writePreferences(const std::filesystem::path& file, const AppPreferences& preferences) {
     std::ostringstream out;
     out << "autoRefresh=" << (preferences.autoRefresh ? 1 : 0) << '\n'
+        << "timeLinked=" << (preferences.timeLinked ? 1 : 0) << '\n'
         << "symbol=" << preferences.lastSecurity.symbol << '\n'
         << "code=" << preferences.lastSecurity.code << '\n'
         << "name=" << preferences.lastSecurity.name << '\n';

@@ -9,6 +9,7 @@ namespace zorvik {
 /// What the window remembers from one start to the next.
 struct AppPreferences {
     bool autoRefresh = true;       ///< the 设置/自动刷新 item is checked
+    bool timeLinked = false;       ///< the 设置/时间联动 item is checked
     CurrentSecurity lastSecurity;  ///< the security shown last
 };
 

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <cmath>
 
+#include "chart/chart_palette.h"
+#include "chart/info_box_place.h"
 #include "chart/readout_box_span.h"
 #include "qt/base_font.h"
 
@@ -36,6 +38,33 @@ QRectF boxArea(const QtSurface& surface, const ReadoutBox& box) {
     return QRectF(surface.toPixels({span.left, box.top}), QSizeF(span.width * scale, box.height * scale));
 }
 
+// The info box's text: the panel's 10-point face, at the screen's resolution.
+QFont infoFont() {
+    QFont font = baseFont();
+    font.setPointSizeF(10);
+    return font;
+}
+
+constexpr double kInfoPadding = 4;  // logical pixels around the lines
+constexpr double kInfoColumnGap = 8;
+constexpr qsizetype kInfoTextCacheSize = 4096;
+
+// The keys a chart panel reads itself instead of typing them into the wizard.
+bool isChartKey(int key) {
+    switch (key) {
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_Escape:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 ChartPanelWidget::ChartPanelWidget(int index, const PanelOverlay& overlay, QWidget* parent)
@@ -43,7 +72,9 @@ ChartPanelWidget::ChartPanelWidget(int index, const PanelOverlay& overlay, QWidg
       m_index(index),
       m_sessionOverlay(overlay),
       m_surface(QSize(1, 1), logicalDpiX(), devicePixelRatioF()),
-      m_overlay(overlay) {
+      m_overlay(overlay),
+      m_infoFont(infoFont()),
+      m_infoLineHeight(QFontMetricsF(m_infoFont, this).height()) {
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -88,7 +119,70 @@ QRegion ChartPanelWidget::overlayRegion(const PanelOverlay& overlay) const {
         if (hair->visible)
             region += coverOf(QRectF(m_surface.toPixels(hair->from), m_surface.toPixels(hair->to)));
     if (overlay.box.visible) region += coverOf(boxArea(m_surface, overlay.box));
+    if (overlay.info.visible) region += coverOf(infoArea(overlay));
     return region;
+}
+
+const QStaticText& ChartPanelWidget::infoText(const std::string& text) const {
+    const QString key = QString::fromStdString(text);
+    auto found = m_infoTexts.constFind(key);
+    if (found != m_infoTexts.constEnd()) return *found;
+    // Bounded: a few thousand texts cover every bar of the three panels.
+    if (m_infoTexts.size() >= kInfoTextCacheSize) m_infoTexts.clear();
+    QStaticText laidOut(key);
+    laidOut.setTextFormat(Qt::PlainText);
+    laidOut.prepare(QTransform(), m_infoFont);
+    return *m_infoTexts.insert(key, laidOut);
+}
+
+QRectF ChartPanelWidget::infoArea(const PanelOverlay& overlay) const {
+    const InfoBox& info = overlay.info;
+    if (!info.visible) return {};
+    double labelWidth = 0;
+    double textWidth = 0;
+    double dateWidth = 0;
+    for (const InfoLine& line : info.lines) {
+        const double text = infoText(line.text).size().width();
+        // The date line has no label and spans both columns.
+        if (line.label.empty()) {
+            dateWidth = std::max(dateWidth, text);
+            continue;
+        }
+        labelWidth = std::max(labelWidth, infoText(line.label).size().width());
+        textWidth = std::max(textWidth, text);
+    }
+    // One padding more at the right: the arrows after the trend values come
+    // from a fallback face whose ink may run past its advance.
+    const double width = std::max(dateWidth, labelWidth + kInfoColumnGap + textWidth) + 3 * kInfoPadding;
+    const double height = info.lines.size() * m_infoLineHeight + 2 * kInfoPadding;
+    const double widthTwips = width / m_surface.pixelsPerTwip();
+    const Point topLeft =
+        infoBoxTopLeft(info.corner, PanelFrame{0, 0, info.plotWidth, info.plotHeight}, widthTwips);
+    return QRectF(m_surface.toPixels(topLeft), QSizeF(width, height));
+}
+
+void ChartPanelWidget::paintInfo(QPainter& painter, const InfoBox& info, const QRectF& area) const {
+    // Nearly black: the white, red and green values stand out as on the candles.
+    painter.fillRect(area, QColor(16, 16, 16));
+    painter.setPen(QPen(toQColor(palette::hair), 1));
+    painter.drawRect(area.adjusted(0.5, 0.5, -0.5, -0.5));
+    painter.setFont(m_infoFont);
+    const QRectF inner = area.adjusted(kInfoPadding, kInfoPadding, -2 * kInfoPadding, -kInfoPadding);
+    double y = inner.top();
+    for (const InfoLine& line : info.lines) {
+        const QStaticText& text = infoText(line.text);
+        if (line.label.empty()) {
+            painter.setPen(toQColor(line.color));
+            painter.drawStaticText(QPointF(inner.left(), y), text);
+        } else {
+            painter.setPen(toQColor(palette::hair));
+            painter.drawStaticText(QPointF(inner.left(), y), infoText(line.label));
+            painter.setPen(toQColor(line.color));
+            // Values are right-aligned so their decimals line up.
+            painter.drawStaticText(QPointF(inner.right() - text.size().width(), y), text);
+        }
+        y += m_infoLineHeight;
+    }
 }
 
 void ChartPanelWidget::updateOverlay() {
@@ -110,8 +204,14 @@ void ChartPanelWidget::paintEvent(QPaintEvent* event) {
                            QRectF(QPointF(part.topLeft()) * ratio, QSizeF(part.size()) * ratio));
         paintOverlay(painter, part);
     }
+    painter.setClipping(false);
+    // The info box once, whole: it is opaque, so painting it past the
+    // parts repaints only its own pixels, and its texts are drawn once.
+    if (m_overlay.info.visible) {
+        const QRectF info = infoArea(m_overlay);
+        if (event->region().intersects(coverOf(info))) paintInfo(painter, m_overlay.info, info);
+    }
     if (!m_notice.isEmpty()) {
-        painter.setClipping(false);
         painter.setPen(Qt::white);
         painter.drawText(rect(), Qt::AlignCenter, m_notice);
     }
@@ -165,9 +265,21 @@ void ChartPanelWidget::mouseMoveEvent(QMouseEvent* event) {
     emit mouseMovedTo(m_index, p.x, p.y);
 }
 
+void ChartPanelWidget::leaveEvent(QEvent* event) {
+    emit pointerLeft(m_index);
+    QWidget::leaveEvent(event);
+}
+
 void ChartPanelWidget::keyPressEvent(QKeyEvent* event) {
-    // Keys that produce no character (arrows, function keys) are not typed;
-    // Enter, Escape and Backspace carry their control character and are.
+    // The keys that read the chart, and Esc although it carries a control
+    // character, are the chart's; ↑ and ↓ are kept from the wizard too.
+    if (isChartKey(event->key())) {
+        emit chartKeyPressed(event->key());
+        return;
+    }
+    if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) return;
+    // Other keys that produce no character (function keys) are not typed;
+    // Enter and Backspace carry their control character and are.
     if (event->text().isEmpty()) {
         QWidget::keyPressEvent(event);
         return;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QHash>
 #include <QRegion>
+#include <QStaticText>
 #include <QWidget>
 
 #include "chart/chart_results.h"
@@ -9,7 +11,7 @@
 namespace zorvik {
 
 /// One chart panel: blits the drawers' back buffer, then paints the crosshair
-/// hairs and value box of its overlay on top. The overlay never enters the
+/// hairs, value box and bar info box of its overlay on top. The overlay never enters the
 /// picture, so a mouse move repaints without re-running a drawer.
 class ChartPanelWidget final : public QWidget {
     Q_OBJECT
@@ -43,12 +45,18 @@ signals:
     void mouseMovedTo(int panel, double x, double y);
     /// A key that produces a character was typed on the panel.
     void characterTyped(int panel, const QString& text);
+    /// A key that reads the chart or pages the watchlist: ←, →, Home, End,
+    /// Esc, Page Up or Page Down (a Qt::Key).
+    void chartKeyPressed(int key);
+    /// The mouse left the panel.
+    void pointerLeft(int panel);
 
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     /// The session's overlay with both hairs in the surface's current user
@@ -59,6 +67,12 @@ private:
     /// with a margin for the pen and rounding, within the panel.
     QRegion overlayRegion(const PanelOverlay& overlay) const;
     QRect coverOf(const QRectF& area) const;
+    /// The info box of `overlay` in logical pixels; empty when hidden.
+    QRectF infoArea(const PanelOverlay& overlay) const;
+    void paintInfo(QPainter& painter, const InfoBox& info, const QRectF& area) const;
+    /// `text` laid out once in the info box's font: a bar read again costs
+    /// no text shaping.
+    const QStaticText& infoText(const std::string& text) const;
     /// Paints the hairs and value box that reach into `part` (logical pixels).
     void paintOverlay(QPainter& painter, const QRect& part) const;
 
@@ -68,6 +82,9 @@ private:
     PanelOverlay m_overlay;    ///< placedOverlay() at the last paint: what paintOverlay paints
     QRegion m_paintedOverlay;  ///< overlayRegion(m_overlay) at the last paint
     QString m_notice;
+    QFont m_infoFont;
+    double m_infoLineHeight;
+    mutable QHash<QString, QStaticText> m_infoTexts;
 };
 
 }  // namespace zorvik

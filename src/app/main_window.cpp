@@ -22,12 +22,15 @@
 #include "archive/qt_snapshot.h"
 #include "archive/snapshot_folder.h"
 #include "barstore/sound_reply.h"
+#include "chart/bar_reading.h"
+#include "chart/bar_slots.h"
 #include "chart/crosshair.h"
 #include "evaluation/evaluation_window.h"
 #include "lookup/wizard_window.h"
 #include "qt/twips_scale.h"
 #include "scan/scan_targets.h"
 #include "scan/scan_window.h"
+#include "watchlist/watchlist_paging.h"
 
 namespace zorvik {
 namespace {
@@ -95,6 +98,8 @@ FrmMain::FrmMain(MainWindowDeps deps) : m_deps(std::move(deps)) {
         connect(m_panels[i], &ChartPanelWidget::mouseMovedTo, this, &FrmMain::onMouseMoved);
         connect(m_panels[i], &ChartPanelWidget::characterTyped, this,
                 [this](int, const QString& text) { openWizard(text); });
+        connect(m_panels[i], &ChartPanelWidget::chartKeyPressed, this, &FrmMain::onChartKey);
+        connect(m_panels[i], &ChartPanelWidget::pointerLeft, this, &FrmMain::onPointerLeft);
     }
     buildMenus();
 #ifndef QT_NO_SESSIONMANAGER
@@ -204,6 +209,13 @@ void FrmMain::buildMenus() {
         m_preferences.autoRefresh = on;
         savePreferences();
     });
+    m_timeLinkItem = settingsMenu->addAction(QStringLiteral("时间联动"));
+    m_timeLinkItem->setObjectName(QStringLiteral("munSJLD"));
+    m_timeLinkItem->setCheckable(true);
+    connect(m_timeLinkItem, &QAction::toggled, this, [this](bool on) {
+        m_preferences.timeLinked = on;
+        savePreferences();
+    });
 
     connect(addBarItem(QStringLiteral("munScan"), QStringLiteral("自选扫描")), &QAction::triggered, this,
             &FrmMain::openScan);
@@ -220,6 +232,10 @@ void FrmMain::startUp() {
     {
         QSignalBlocker quiet(m_autoRefreshItem);
         m_autoRefreshItem->setChecked(m_preferences.autoRefresh);
+    }
+    {
+        QSignalBlocker quiet(m_timeLinkItem);
+        m_timeLinkItem->setChecked(m_preferences.timeLinked);
     }
     captionTitleItem();
     m_directory = DMJX(m_deps.settings.dataDir, m_deps.settings.directoryUrl, m_deps.download);
@@ -296,6 +312,8 @@ void FrmMain::layoutPass() {
 
 void FrmMain::runView(ViewPlan plan) {
     m_plan = std::move(plan);
+    // A bar chosen in the bars of another view means nothing in this one.
+    m_chosenDate.reset();
     m_waiting.clear();
     m_failed.clear();
     drawView(false);
@@ -324,7 +342,19 @@ void FrmMain::drawView(bool keepCrosshair) {
         const bool downloading = bars.rows.empty() && m_waiting.count(series) > 0;
         m_panels[job.panel]->setNotice(downloading ? QStringLiteral("正在下载…") : QString());
     }
-    if (keepCrosshair && m_lastMouse) {
+    if (!keepCrosshair) hideBarInfo(m_session.results);
+    if (keepCrosshair && m_chosenDate) {
+        // The chosen bar stays chosen while new bars arrive: found again by its stamp.
+        const auto& shown = m_session.shown[static_cast<std::size_t>(m_activePanel)];
+        std::optional<int> row;
+        if (shown) row = rowStamped(shown->table, *m_chosenDate);
+        if (row) {
+            showChosenRow(*row);
+        } else {
+            m_chosenDate.reset();
+            hideReadouts(m_session.results);
+        }
+    } else if (keepCrosshair && m_lastMouse) {
         const auto [panel, x, y] = *m_lastMouse;
         onMouseMoved(int(panel), x, y);
     }
@@ -474,10 +504,87 @@ void FrmMain::onAutoRefreshTick() {
 
 void FrmMain::onMouseMoved(int panel, double x, double y) {
     m_lastMouse = std::array<double, 3>{double(panel), x, y};
+    m_activePanel = panel;
+    m_chosenDate.reset();
     std::array<PanelOuterSize, 3> sizes;
     for (int i = 0; i < 3; ++i) sizes[i] = {m_panels[i]->widthTwips(), m_panels[i]->heightTwips()};
     crosshairMouseMove(m_session.results, panel, x, y, sizes);
+    showBarsAt(m_session.results, m_session.shown, panel, x, m_preferences.timeLinked);
     for (ChartPanelWidget* p : m_panels) p->updateOverlay();
+}
+
+void FrmMain::onPointerLeft() {
+    // Entering the next panel moves the mouse there and shows the boxes again.
+    m_lastMouse.reset();
+    m_chosenDate.reset();
+    hideBarInfo(m_session.results);
+    for (ChartPanelWidget* p : m_panels) p->updateOverlay();
+}
+
+void FrmMain::onChartKey(int key) {
+    if (key == Qt::Key_PageDown || key == Qt::Key_PageUp) {
+        pageWatchlist(key == Qt::Key_PageDown ? 1 : -1);
+        return;
+    }
+    if (key == Qt::Key_Escape) {
+        m_lastMouse.reset();
+        m_chosenDate.reset();
+        hideReadouts(m_session.results);
+        for (ChartPanelWidget* p : m_panels) p->updateOverlay();
+        return;
+    }
+    const auto& shown = m_session.shown[static_cast<std::size_t>(m_activePanel)];
+    if (!shown) return;
+    // From the chosen bar, else from the bar under the pointer.
+    std::optional<int> from;
+    if (m_chosenDate) {
+        from = rowStamped(shown->table, *m_chosenDate);
+    } else if (m_lastMouse && int((*m_lastMouse)[0]) == m_activePanel) {
+        from = rowUnderX(m_session.shown, m_activePanel, (*m_lastMouse)[1]);
+    }
+    const BarKey barKey = key == Qt::Key_Left    ? BarKey::Left
+                          : key == Qt::Key_Right ? BarKey::Right
+                          : key == Qt::Key_Home  ? BarKey::Home
+                                                 : BarKey::End;
+    if (std::optional<int> row = stepped(from, barKey, static_cast<int>(shown->table.rows.size())))
+        showChosenRow(*row);
+}
+
+void FrmMain::showChosenRow(int row) {
+    const std::optional<KeyedHair> hair = hairAtRow(m_session.results, m_session.shown, m_activePanel, row);
+    if (!hair) return;
+    m_chosenDate = m_session.shown[static_cast<std::size_t>(m_activePanel)]->table.rows[row].date;
+    std::array<PanelOuterSize, 3> sizes;
+    for (int i = 0; i < 3; ++i) sizes[i] = {m_panels[i]->widthTwips(), m_panels[i]->heightTwips()};
+    crosshairMouseMove(m_session.results, m_activePanel, hair->x, hair->y.value_or(0), sizes);
+    if (!hair->y) {
+        // A bar the scale cannot place has no height to read.
+        m_session.results.overlays[m_activePanel].horizontal.visible = false;
+        m_session.results.overlays[m_activePanel].box.visible = false;
+    }
+    showBarsAt(m_session.results, m_session.shown, m_activePanel, hair->x, m_preferences.timeLinked);
+    for (ChartPanelWidget* p : m_panels) p->updateOverlay();
+}
+
+void FrmMain::pageWatchlist(int step) {
+    const std::optional<int> row = pagedRow(m_watchlist, m_markedSymbol, step);
+    if (!row) return;
+    const WatchRecord record = recordAtShownRow(m_watchlist, *row);
+    m_markedSymbol = record.symbol;
+    const TwipsScale scale(*this);
+    m_watchlistTop =
+        topKeepingRow(*row, m_watchlistTop, rowsInView(scale.twips(m_watchlistPanel->height()).value));
+    // Redrawn first, so the one marker is the only one.
+    drawWatchlist();
+    {
+        // The scroll bar follows the list without a redraw of its own.
+        QSignalBlocker quiet(m_scrollBar);
+        m_scrollBar->setValue(m_watchlistTop + 1);
+    }
+    drawClickMarker(m_watchlistPanel->surface(), *row - m_watchlistTop);
+    m_watchlistPanel->update();
+    // Unlike a click, the record keeps its place: paging goes through the list once.
+    showSecurity(CurrentSecurity{record.code, record.symbol, record.name});
 }
 
 void FrmMain::runCaptionedView(ViewPlan plan) {
@@ -527,6 +634,7 @@ void FrmMain::onWatchlistPressed(double yTwips) {
     if (!record) return;  // below the last row, or scrolled past the oldest record
     drawClickMarker(m_watchlistPanel->surface(), clickedRow(yTwips));
     m_watchlistPanel->update();
+    m_markedSymbol = record->symbol;
     showSecurity(CurrentSecurity{record->code, record->symbol, record->name});
     if (m_watchlist.UPMY(*record)) saveWatchlist();
 }

@@ -124,6 +124,14 @@ private:
     UnixSeconds now() const;
     void savePreferences();
     void onMouseMoved(int panel, double x, double y);
+    /// Hides the info boxes once the pointer has left the panels.
+    void onPointerLeft();
+    /// ←, →, Home, End and Esc read the chart; Page Up and Page Down page the watchlist.
+    void onChartKey(int key);
+    /// Puts the crosshair on `row` of the active panel, as the keys choose it.
+    void showChosenRow(int row);
+    /// Shows the record `step` rows below (above, when negative) the marked one.
+    void pageWatchlist(int step);
     /// Runs a multi-period view other than GPSJ, then captions the title item.
     void runCaptionedView(ViewPlan plan);
     /// Makes `security` current, shows its multi-period view and captions the title item.
@@ -163,6 +171,9 @@ private:
     QString m_persistentNote;  ///< said always: no store this run
     bool m_storeWriteFailed = false;
     std::optional<std::array<double, 3>> m_lastMouse;  ///< panel, x, y of the last mouse move
+    int m_activePanel = 0;                             ///< the panel the pointer was last over
+    std::optional<DateTime> m_chosenDate;              ///< the bar chosen with the keys, by its stamp
+    std::optional<std::string> m_markedSymbol;         ///< the watchlist record marked last
     UnixSeconds m_lastAutoRefresh = 0;
     bool m_lastTickInSession = false;
     int m_downloadsStarted = 0;
@@ -181,6 +192,7 @@ private:
     QAction* m_munDM = nullptr;
 
     QAction* m_autoRefreshItem = nullptr;
+    QAction* m_timeLinkItem = nullptr;
     bool m_layoutQueued = false;
     int m_viewsDrawn = 0;
 };

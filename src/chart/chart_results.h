@@ -4,8 +4,11 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "chart/bar_info.h"
 #include "chart/chart_palette.h"
+#include "chart/info_box_place.h"
 #include "chart/surface.h"
 #include "market/date_time.h"
 #include "market/panel_settings.h"
@@ -83,6 +86,17 @@ struct ReadoutBox {
     bool operator==(const ReadoutBox&) const = default;
 };
 
+/// The box describing the bar under the vertical hair, in a top corner of the
+/// panel's plot area; the panel measures its text to size it.
+struct InfoBox {
+    bool visible = false;
+    InfoBoxCorner corner = InfoBoxCorner::TopLeft;
+    double plotWidth = 0;   ///< twips, of the draw the lines describe
+    double plotHeight = 0;  ///< twips: the plot's top edge in panel coordinates
+    std::vector<InfoLine> lines;
+    bool operator==(const InfoBox&) const = default;
+};
+
 /// The overlay controls of one chart panel; never part of its picture. The
 /// hairs start where the window's design places them and stay there, whatever
 /// coordinates the drawers set, until the first mouse move places them in the
@@ -99,6 +113,7 @@ struct PanelOverlay {
                         palette::white,
                         HairSpace::Design};
     ReadoutBox box;
+    InfoBox info;
     bool operator==(const PanelOverlay&) const = default;
 };
 

@@ -15,7 +15,7 @@ struct Span {
     long long end = 0;
 };
 
-long long periodLength(BarPeriod period) {
+long long periodLength(BarLength period) {
     switch (period.kind) {
         case PeriodKind::Minutes:
             return period.minutes * 60LL;
@@ -56,12 +56,12 @@ std::optional<Span> spanOf(const TrendTable& table, std::size_t row, PeriodKind 
 
 }  // namespace
 
-bool isShorter(BarPeriod a, BarPeriod b) {
+bool isShorter(BarLength a, BarLength b) {
     return periodLength(a) < periodLength(b);
 }
 
-std::optional<int> linkedRow(const TrendTable& source, BarPeriod sourcePeriod, int row,
-                             const TrendTable& target, BarPeriod targetPeriod) {
+std::optional<int> linkedRow(const TrendTable& source, BarLength sourcePeriod, int row,
+                             const TrendTable& target, BarLength targetPeriod) {
     if (row < 0 || static_cast<std::size_t>(row) >= source.rows.size()) return std::nullopt;
     const std::optional<Span> moment = spanOf(source, static_cast<std::size_t>(row), sourcePeriod.kind);
     if (!moment) return std::nullopt;

@@ -12,14 +12,14 @@ namespace zorvik {
 enum class PeriodKind { Minutes, Day, Week, Month };
 
 /// The period of a panel's bars; `minutes` counts only for PeriodKind::Minutes.
-struct BarPeriod {
+struct BarLength {
     PeriodKind kind = PeriodKind::Day;
     int minutes = 0;
-    bool operator==(const BarPeriod&) const = default;
+    bool operator==(const BarLength&) const = default;
 };
 
 /// True when bars of period a are shorter than bars of period b.
-bool isShorter(BarPeriod a, BarPeriod b);
+bool isShorter(BarLength a, BarLength b);
 
 /// The row of `target` at which the hair stands while it stands at `row` of
 /// `source`. A bar's stamp is its end: it covers the time after the previous
@@ -30,8 +30,8 @@ bool isShorter(BarPeriod a, BarPeriod b);
 /// from a longer one, the last target row that ends inside the source bar.
 /// Nothing when the target's rows do not cover that moment, or when either
 /// bar has no date.
-std::optional<int> linkedRow(const TrendTable& source, BarPeriod sourcePeriod, int row,
-                             const TrendTable& target, BarPeriod targetPeriod);
+std::optional<int> linkedRow(const TrendTable& source, BarLength sourcePeriod, int row,
+                             const TrendTable& target, BarLength targetPeriod);
 
 /// The row of `table` stamped `date`, so that a chosen bar stays chosen when a
 /// refresh adds rows before or after it. Nothing once it is no longer shown.

@@ -3,6 +3,7 @@
 #include "analysis/trend_table.h"
 #include "chart/chart_layout.h"
 #include "chart/chart_results.h"
+#include "chart/shown_bars.h"
 #include "market/bar_table.h"
 #include "market/current_security.h"
 #include "market/panel_settings.h"
@@ -17,6 +18,7 @@ struct ChartSession {
     TrendTable trend;
     ChartLayout layout;
     ChartResults results;  ///< what the panel drawers found, as the views stored it
+    ShownPanels shown;     ///< the bars each panel shows, for the crosshair
 };
 
 }  // namespace zorvik

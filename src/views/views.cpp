@@ -3,6 +3,7 @@
 #include "analysis/mstb.h"
 #include "chart/indicator_drawers.h"
 #include "chart/kline_drawer.h"
+#include "chart/panel_canvas.h"
 #include "chart/store_panel_result.h"
 #include "chart/trend_results.h"
 #include "market/day_bars.h"
@@ -20,11 +21,28 @@ PanelJob dayJob(int panel, const char* scale, const char* label, int shown) {
 }
 
 // The indicator panels of a single-period view reuse panel 0's trend table.
-void drawIndicators(ChartSession& s, const std::array<Surface*, 3>& panels) {
+// Records the bars panel `panel` now shows, laid out as its drawer found them.
+void recordShown(ChartSession& s, const PanelJob& job, int panel, PanelContent content,
+                 const PanelDrawResult& found) {
+    const double plotWidth = found.box.left;
+    s.shown[static_cast<std::size_t>(panel)] =
+        ShownBars{s.trend,
+                  content,
+                  job.minuteBars ? BarSource::MinuteService : BarSource::DayService,
+                  jobBarLength(job.minuteBars, job.minuteScale, job.dayScale),
+                  barStep(plotWidth, job.barsShown),
+                  PanelFrame{0, 0, plotWidth, found.scale[2].value_or(0)}};
+}
+
+void drawIndicators(ChartSession& s, const PanelJob& job, const std::array<Surface*, 3>& panels) {
     s.settings.panelIndex = 1;
-    storePanelResult(s.results, 1, DRAW_MACD(*panels[1], s.trend, s.settings, s.layout));
+    const PanelDrawResult macd = DRAW_MACD(*panels[1], s.trend, s.settings, s.layout);
+    storePanelResult(s.results, 1, macd);
+    recordShown(s, job, 1, PanelContent::Macd, macd);
     s.settings.panelIndex = 2;
-    storePanelResult(s.results, 2, DRAW_VOL(*panels[2], s.trend, s.settings, s.layout));
+    const PanelDrawResult volume = DRAW_VOL(*panels[2], s.trend, s.settings, s.layout);
+    storePanelResult(s.results, 2, volume);
+    recordShown(s, job, 2, PanelContent::Volume, volume);
 }
 
 }  // namespace
@@ -94,9 +112,10 @@ void drawPanelJob(ChartSession& s, const ViewPlan& plan, const PanelJob& job, Ba
     s.settings.periodLabel = job.periodLabel;
     s.bars = std::move(bars);
     s.trend = MSTB(s.bars, s.settings.barsShown);
-    storePanelResult(s.results, job.panel,
-                     DRAW_KXT(*panels[job.panel], s.trend, s.settings, s.layout, shortDate));
-    if (job.withIndicators) drawIndicators(s, panels);
+    const PriceDrawResult price = DRAW_KXT(*panels[job.panel], s.trend, s.settings, s.layout, shortDate);
+    storePanelResult(s.results, job.panel, price);
+    recordShown(s, job, job.panel, PanelContent::Price, price);
+    if (job.withIndicators) drawIndicators(s, job, panels);
     // The current price is the newest close of the day bars just drawn.
     if (plan.recordsPrice && &job == &plan.jobs.back()) recordCurrentPrice(s.results, s.bars);
 }

@@ -46,18 +46,18 @@ const TrendTable days =
 // Weeks stamped with their last trading day.
 const TrendTable weeks = stamped({{2023, 12, 29}, {2024, 1, 5}, {2024, 1, 12}});
 
-constexpr BarPeriod thirty{PeriodKind::Minutes, 30};
-constexpr BarPeriod sixty{PeriodKind::Minutes, 60};
-constexpr BarPeriod day{PeriodKind::Day};
-constexpr BarPeriod week{PeriodKind::Week};
+constexpr BarLength thirty{PeriodKind::Minutes, 30};
+constexpr BarLength sixty{PeriodKind::Minutes, 60};
+constexpr BarLength day{PeriodKind::Day};
+constexpr BarLength week{PeriodKind::Week};
 
 struct LinkCase {
     const char* name;
     const TrendTable* source;
-    BarPeriod sourcePeriod;
+    BarLength sourcePeriod;
     int row;
     const TrendTable* target;
-    BarPeriod targetPeriod;
+    BarLength targetPeriod;
     std::optional<int> linked;
 };
 
@@ -111,7 +111,7 @@ TEST(LinkedRow, BarsWithoutADateLinkNothing) {
 }
 
 TEST(IsShorter, OrdersThePeriods) {
-    const BarPeriod ordered[] = {{PeriodKind::Minutes, 5}, thirty, sixty, day, week, {PeriodKind::Month}};
+    const BarLength ordered[] = {{PeriodKind::Minutes, 5}, thirty, sixty, day, week, {PeriodKind::Month}};
     for (std::size_t a = 0; a < std::size(ordered); ++a) {
         for (std::size_t b = 0; b < std::size(ordered); ++b) {
             EXPECT_EQ(isShorter(ordered[a], ordered[b]), a < b) << a << " vs " << b;

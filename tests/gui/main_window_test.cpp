@@ -314,9 +314,9 @@ private slots:
         QCOMPARE(titleCaption(), QStringLiteral("深证成指399001 多周期"));
         QTRY_VERIFY(!wizard->isVisible());
 
+        // Esc belongs to the chart: it leaves the wizard closed.
         QTest::keyClick(m_window->panel(1), Qt::Key_Escape);
-        QVERIFY(m_window->wizard()->isVisible());
-        QCOMPARE(m_window->wizard()->list()->count(), 0);
+        QVERIFY(!m_window->wizard()->isVisible());
     }
 };
 

@@ -170,19 +170,34 @@ private slots:
                                  30000);
     }
 
-    void theAutoRefreshChoiceIsKeptInTheDataFolder() {
+    // Each checkable item of the 设置 menu, toggled once, is kept for the next start.
+    void theSettingsChoicesAreKeptInTheDataFolder_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<bool>("checkedAtFirst");
+        QTest::addColumn<bool>("autoRefreshKept");
+        QTest::addColumn<bool>("timeLinkedKept");
+        QTest::newRow("自动刷新") << "munZDSX" << true << false << false;
+        QTest::newRow("时间联动") << "munSJLD" << false << true << true;
+    }
+
+    void theSettingsChoicesAreKeptInTheDataFolder() {
+        QFETCH(QString, item);
+        QFETCH(bool, checkedAtFirst);
+        QFETCH(bool, autoRefreshKept);
+        QFETCH(bool, timeLinkedKept);
         openWindow(m_market->baseUrl());
-        QAction* item = action("munZDSX");
-        QVERIFY(item->isCheckable());
-        QVERIFY(item->isChecked());
-        item->trigger();
-        QVERIFY(!item->isChecked());
+        QAction* choice = action(item.toLatin1().constData());
+        QVERIFY(choice->isCheckable());
+        QCOMPARE(choice->isChecked(), checkedAtFirst);
+        choice->trigger();
+        QCOMPARE(choice->isChecked(), !checkedAtFirst);
         const AppPreferences saved = readPreferences(preferencesPath(m_dataDir->path().toStdString()));
-        QVERIFY(!saved.autoRefresh);
+        QCOMPARE(saved.autoRefresh, autoRefreshKept);
+        QCOMPARE(saved.timeLinked, timeLinkedKept);
         QCOMPARE(saved.lastSecurity.symbol, std::string("sh000001"));
         m_window.reset();
         openWindow(m_market->baseUrl());
-        QVERIFY(!action("munZDSX")->isChecked());
+        QCOMPARE(action(item.toLatin1().constData())->isChecked(), !checkedAtFirst);
     }
 };
 
