@@ -3,15 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "watchlist/watchlist_panel.h"
+
 namespace zorvik {
-namespace {
-
-// Row r's text starts at 350r + 400 twips; a row takes one pitch of 350.
-constexpr double kFirstRowTop = 400;
-constexpr double kRowPitch = 350;
-
-}  // namespace
-
 std::optional<int> pagedRow(const Watchlist& list, const std::optional<std::string>& markedSymbol, int step) {
     const int count = static_cast<int>(list.size());
     if (count == 0) return std::nullopt;
@@ -31,7 +25,7 @@ const WatchRecord& recordAtShownRow(const Watchlist& list, int row) {
 }
 
 int rowsInView(double panelHeightTwips) {
-    const double whole = std::floor((panelHeightTwips - kFirstRowTop) / kRowPitch);
+    const double whole = std::floor((panelHeightTwips - kWatchlistFirstRowTop) / kWatchlistRowPitch);
     return whole >= 1 ? static_cast<int>(std::min(whole, 1e6)) : 1;
 }
 

@@ -10,11 +10,8 @@
 namespace zorvik {
 namespace {
 
-constexpr double kRowPitch = 350;
-constexpr double kFirstRowTop = 400;
-
 double rowTop(int row) {
-    return kRowPitch * row + kFirstRowTop;
+    return kWatchlistRowPitch * row + kWatchlistFirstRowTop;
 }
 
 }  // namespace
@@ -45,7 +42,7 @@ int watchlistTopFromScroll(int value) {
 }
 
 int clickedRow(double yTwips) {
-    double row = std::floor((yTwips - kRowPitch) / kRowPitch);
+    double row = std::floor((yTwips - kWatchlistRowPitch) / kWatchlistRowPitch);
     // NaN fails both comparisons and lands on the top row.
     if (!(row > 0)) return 0;
     if (row >= INT_MAX) return INT_MAX;

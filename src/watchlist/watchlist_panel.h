@@ -29,6 +29,9 @@ struct TwipsRect {
 inline constexpr double kWatchlistFontPoints = 10.5;
 /// Background, band and marker colours of the panel.
 inline constexpr Rgb kWatchlistBand{0, 128, 128};
+/// Row r's text starts at kWatchlistRowPitch * r + kWatchlistFirstRowTop twips.
+inline constexpr double kWatchlistRowPitch = 350;
+inline constexpr double kWatchlistFirstRowTop = 400;
 
 /// Redraws the whole panel on a surface in twips from its top-left corner
 /// (y downwards; no user scale is set): the header band with "代码" and
