@@ -24,7 +24,11 @@ git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
 stage_done "format"
 
 echo "== build and suite"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORVIK_WERROR=ON -DZORVIK_BUILD_BENCH=OFF $unity >/dev/null
+# Optimised without debug information: the suite needs no debugger, and the
+# debug information costs a sixth of the build (the sanitizer build keeps -g1
+# for its reports).
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DZORVIK_WERROR=ON \
+    -DZORVIK_BUILD_BENCH=OFF $unity >/dev/null
 cmake --build build -j"$jobs"
 stage_done "build"
 ctest --test-dir build --output-on-failure -j"$jobs"
