@@ -32,8 +32,6 @@ public:
     /// Converts between the current user coordinates and logical pixels.
     QPointF toPixels(Point user) const;
     Point fromPixels(QPointF pixels) const;
-    /// Logical pixels per twip.
-    double pixelsPerTwip() const { return m_scale.pixelsPerTwip(); }
 
     double innerWidthTwips() const override;
     double innerHeightTwips() const override;
