@@ -240,13 +240,44 @@ void FrmMain::startUp() {
     captionTitleItem();
     m_directory = DMJX(m_deps.settings.dataDir, m_deps.settings.directoryUrl, m_deps.download);
 
-    StoreOpening opening = BarStore::open(m_deps.settings.dataDir / "bars.db", m_deps.storeOptions);
-    m_store = std::move(opening.store);
-    (m_store ? m_storeNote : m_persistentNote) = storeOpeningText(opening);
+    const std::filesystem::path storePath = m_deps.settings.dataDir / "bars.db";
+    m_storeMarker = std::make_unique<StoreUseMarker>(storePath);
+    takeStore(BarStore::open(storePath, m_deps.storeOptions));
     m_plan = planGPSJ();
 
     connect(&m_autoRefresh, &QTimer::timeout, this, &FrmMain::onAutoRefreshTick);
     m_autoRefresh.start(m_deps.autoRefreshTickMs);
+}
+
+void FrmMain::takeStore(StoreOpening opening) {
+    m_store = std::move(opening.store);
+    (storeTextLasts(opening) ? m_persistentNote : m_storeNote) = storeOpeningText(opening);
+}
+
+void FrmMain::keepStoreSound() {
+    if (!m_store) return;
+    for (const DroppedSeries& dropped : m_store->takeDropped()) m_storeNote = droppedSeriesText(dropped);
+    if (m_store->damaged()) {
+        const std::string damage = m_store->lastFailure();
+        takeStore(BarStore::replaceDamaged(std::move(m_store), damage));
+        m_storeWriteFailed = false;
+    }
+}
+
+void FrmMain::checkStoreAfterUncleanExit() {
+    if (m_storeCheckStarted || !m_store || !m_storeMarker->foundUncleanExit()) return;
+    m_storeCheckStarted = true;
+    m_downloads.start([this, path = m_deps.settings.dataDir / "bars.db"] {
+        std::optional<std::string> damage = BarStore::findDamage(path);
+        QMetaObject::invokeMethod(
+            this,
+            [this, damage] {
+                if (damage && m_store) takeStore(BarStore::replaceDamaged(std::move(m_store), *damage));
+                m_storeMarker->forgetUncleanExit();
+                updateStatus();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 UnixSeconds FrmMain::now() const {
@@ -308,6 +339,7 @@ void FrmMain::layoutPass() {
     drawWatchlist();
     runView(planGPSJ());
     setEnabled(true);
+    checkStoreAfterUncleanExit();
 }
 
 void FrmMain::runView(ViewPlan plan) {
@@ -327,6 +359,7 @@ const BarTable& FrmMain::keptBars(const SeriesKey& series) {
         // Another copy of the program may have stored newer bars meanwhile.
         std::optional<BarTable> stored = m_store->newest(series.symbol, series.period, 320);
         if (stored && !stored->rows.empty()) kept = std::move(*stored);
+        keepStoreSound();
     }
     return kept;
 }
@@ -419,7 +452,8 @@ void FrmMain::onPanelReply(PanelReply reply) {
         std::optional<BarTable> stored;
         if (merged.outcome == MergeOutcome::Stored)
             stored = m_store->newest(series.symbol, series.period, 320);
-        if (stored) {
+        keepStoreSound();
+        if (stored && !stored->rows.empty()) {
             changed = merged.changed || !hadBars;
             kept = std::move(*stored);
         } else {
