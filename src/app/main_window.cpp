@@ -16,6 +16,7 @@
 
 #include "about/about_window.h"
 #include "app/chart_panel_widget.h"
+#include "app/startup_trace.h"
 #include "app/status_text.h"
 #include "app/watchlist_widget.h"
 #include "archive/picture_window.h"
@@ -108,6 +109,7 @@ FrmMain::FrmMain(MainWindowDeps deps) : m_deps(std::move(deps)) {
 #endif
     const TwipsScale scale(*this);
     resize(scale.pixels({kDesignWidthTwips}), scale.pixels({kDesignHeightTwips}));
+    startupTrace::mark("window, menus and fonts");
     startUp();
 }
 
@@ -238,11 +240,14 @@ void FrmMain::startUp() {
         m_timeLinkItem->setChecked(m_preferences.timeLinked);
     }
     captionTitleItem();
+    startupTrace::mark("watchlist and preferences");
     m_directory = DMJX(m_deps.settings.dataDir, m_deps.settings.directoryUrl, m_deps.download);
+    startupTrace::mark("code directory");
 
     const std::filesystem::path storePath = m_deps.settings.dataDir / "bars.db";
     m_storeMarker = std::make_unique<StoreUseMarker>(storePath);
     takeStore(BarStore::open(storePath, m_deps.storeOptions));
+    startupTrace::mark("store open");
     m_plan = planGPSJ();
 
     connect(&m_autoRefresh, &QTimer::timeout, this, &FrmMain::onAutoRefreshTick);
@@ -250,8 +255,8 @@ void FrmMain::startUp() {
 }
 
 void FrmMain::takeStore(StoreOpening opening) {
-    m_store = std::move(opening.store);
     (storeTextLasts(opening) ? m_persistentNote : m_storeNote) = storeOpeningText(opening);
+    m_store = std::move(opening.store);
 }
 
 void FrmMain::keepStoreSound() {
@@ -368,13 +373,19 @@ void FrmMain::drawView(bool keepCrosshair) {
     const std::array<Surface*, 3> surfaces{&m_panels[0]->surface(), &m_panels[1]->surface(),
                                            &m_panels[2]->surface()};
     beginView(m_session, m_plan);
-    for (const PanelJob& job : m_plan.jobs) {
-        const SeriesKey series = seriesOf(job, m_session.security.symbol);
-        const BarTable& bars = keptBars(series);
-        drawPanelJob(m_session, m_plan, job, bars, surfaces, systemShortDate);
-        const bool downloading = bars.rows.empty() && m_waiting.count(series) > 0;
+    // Read first, then computed and drawn, so that a start-up trace tells the two apart.
+    std::vector<const BarTable*> kept;
+    for (const PanelJob& job : m_plan.jobs)
+        kept.push_back(&keptBars(seriesOf(job, m_session.security.symbol)));
+    startupTrace::mark("bars read");
+    for (std::size_t i = 0; i < m_plan.jobs.size(); ++i) {
+        const PanelJob& job = m_plan.jobs[i];
+        drawPanelJob(m_session, m_plan, job, *kept[i], surfaces, systemShortDate);
+        const bool downloading =
+            kept[i]->rows.empty() && m_waiting.count(seriesOf(job, m_session.security.symbol)) > 0;
         m_panels[job.panel]->setNotice(downloading ? QStringLiteral("正在下载…") : QString());
     }
+    startupTrace::mark("trends and drawing");
     if (!keepCrosshair) hideBarInfo(m_session.results);
     if (keepCrosshair && m_chosenDate) {
         // The chosen bar stays chosen while new bars arrive: found again by its stamp.

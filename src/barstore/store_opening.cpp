@@ -158,14 +158,16 @@ std::string fileUri(const std::filesystem::path& path) {
 }
 
 // A store that cannot be written (a full disk, a read-only folder or mount)
-// is opened to be read. Without a write-ahead log beside it, nothing is
-// written to the file until the program that writes it again runs, so it is
-// read as immutable: no locks, no "-shm" to create. With a log, SQLite reads
-// it through the log's index.
+// is opened to be read. Without a write-ahead log holding pages beside it
+// (an empty one is what a failed opening leaves), nothing is written to the
+// file until the program that writes it again runs, so it is read as
+// immutable: no locks, no "-shm" to create. With a log, SQLite reads it
+// through the log's index.
 AttemptResult attemptReadOnly(const std::filesystem::path& path, const BarStoreOptions& options) {
     AttemptResult result;
     std::error_code error;
-    const bool hasLog = std::filesystem::exists(path.string() + "-wal", error);
+    const auto logSize = std::filesystem::file_size(path.string() + "-wal", error);
+    const bool hasLog = !error && logSize > 0;
     try {
         result.db = std::make_unique<SQLite::Database>(fileUri(path) + (hasLog ? "?mode=ro" : "?immutable=1"),
                                                        SQLite::OPEN_READONLY | SQLite::OPEN_URI,
