@@ -12,6 +12,7 @@
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTimer>
+#include <QWindow>
 #include <cmath>
 
 #include "about/about_window.h"
@@ -306,6 +307,21 @@ void FrmMain::resizeEvent(QResizeEvent* event) {
     requestLayout();
 }
 
+void FrmMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // Laid out once the window is on screen: by then a window manager has
+    // given a maximised window its size, so the first view is drawn once, at
+    // the size it keeps, and no frame shows it at the design size.
+    if (windowHandle()) windowHandle()->installEventFilter(this);
+}
+
+bool FrmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed() &&
+        !m_laidOut)
+        requestLayout();
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void FrmMain::requestLayout() {
     // Several resizes in a row (show, then maximise) make one layout pass.
     if (m_layoutQueued) return;
@@ -315,6 +331,8 @@ void FrmMain::requestLayout() {
 
 void FrmMain::layoutPass() {
     m_layoutQueued = false;
+    if (!windowHandle() || !windowHandle()->isExposed()) return;  // the expose lays it out
+    m_laidOut = true;
     const QSize outer = frameGeometry().size();
     const TwipsScale scale(*this);
     const double outerW = scale.twips(outer.width()).value;

@@ -97,6 +97,8 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -205,6 +207,7 @@ private:
     QAction* m_autoRefreshItem = nullptr;
     QAction* m_timeLinkItem = nullptr;
     bool m_layoutQueued = false;
+    bool m_laidOut = false;  ///< the first layout waits until the window is exposed
     int m_viewsDrawn = 0;
 };
 
