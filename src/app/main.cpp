@@ -7,19 +7,22 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/chart_panel_widget.h"
 #include "app/demo_market.h"
 #include "app/main_window.h"
 #include "app/qt_termination.h"
+#include "app/startup_trace.h"
 #include "market/curl_fetcher.h"
 #include "market/settings.h"
 #include "qt/qt_prompter.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    zorvik::startupTrace::mark("Qt init");
     Q_INIT_RESOURCE(resources);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/zorvik/zorvik.svg")));
     QApplication::setApplicationName(QStringLiteral("ZORVIK"));
-    QApplication::setApplicationVersion(QStringLiteral("1.0.1"));
+    QApplication::setApplicationVersion(QStringLiteral(ZORVIK_VERSION));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Charts of Shanghai and Shenzhen securities"));
@@ -72,5 +75,7 @@ int main(int argc, char* argv[]) {
     window.setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window.size(),
                                            window.screen()->availableGeometry()));
     window.showMaximized();
+    zorvik::startupTrace::mark("window shown");
+    zorvik::startupTrace::markFirstPaint(window.panel(2), "trends and drawing");
     return app.exec();
 }

@@ -12,10 +12,12 @@
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTimer>
+#include <QWindow>
 #include <cmath>
 
 #include "about/about_window.h"
 #include "app/chart_panel_widget.h"
+#include "app/startup_trace.h"
 #include "app/status_text.h"
 #include "app/watchlist_widget.h"
 #include "archive/picture_window.h"
@@ -108,6 +110,7 @@ FrmMain::FrmMain(MainWindowDeps deps) : m_deps(std::move(deps)) {
 #endif
     const TwipsScale scale(*this);
     resize(scale.pixels({kDesignWidthTwips}), scale.pixels({kDesignHeightTwips}));
+    startupTrace::mark("window, menus and fonts");
     startUp();
 }
 
@@ -240,15 +243,49 @@ void FrmMain::startUp() {
         m_timeLinkItem->setChecked(m_preferences.timeLinked);
     }
     captionTitleItem();
+    startupTrace::mark("watchlist and preferences");
     m_directory = DMJX(m_deps.settings.dataDir, m_deps.settings.directoryUrl, m_deps.download);
+    startupTrace::mark("code directory");
 
-    StoreOpening opening = BarStore::open(m_deps.settings.dataDir / "bars.db", m_deps.storeOptions);
-    m_store = std::move(opening.store);
-    (m_store ? m_storeNote : m_persistentNote) = storeOpeningText(opening);
+    const std::filesystem::path storePath = m_deps.settings.dataDir / "bars.db";
+    m_storeMarker = std::make_unique<StoreUseMarker>(storePath);
+    takeStore(BarStore::open(storePath, m_deps.storeOptions));
+    startupTrace::mark("store open");
     m_plan = planGPSJ();
 
     connect(&m_autoRefresh, &QTimer::timeout, this, &FrmMain::onAutoRefreshTick);
     m_autoRefresh.start(m_deps.autoRefreshTickMs);
+}
+
+void FrmMain::takeStore(StoreOpening opening) {
+    (storeTextLasts(opening) ? m_persistentNote : m_storeNote) = storeOpeningText(opening);
+    m_store = std::move(opening.store);
+}
+
+void FrmMain::keepStoreSound() {
+    if (!m_store) return;
+    for (const DroppedSeries& dropped : m_store->takeDropped()) m_storeNote = droppedSeriesText(dropped);
+    if (m_store->damaged()) {
+        const std::string damage = m_store->lastFailure();
+        takeStore(BarStore::replaceDamaged(std::move(m_store), damage));
+        m_storeWriteFailed = false;
+    }
+}
+
+void FrmMain::checkStoreAfterUncleanExit() {
+    if (m_storeCheckStarted || !m_store || !m_storeMarker->foundUncleanExit()) return;
+    m_storeCheckStarted = true;
+    m_downloads.start([this, path = m_deps.settings.dataDir / "bars.db"] {
+        std::optional<std::string> damage = BarStore::findDamage(path);
+        QMetaObject::invokeMethod(
+            this,
+            [this, damage] {
+                if (damage && m_store) takeStore(BarStore::replaceDamaged(std::move(m_store), *damage));
+                m_storeMarker->forgetUncleanExit();
+                updateStatus();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 UnixSeconds FrmMain::now() const {
@@ -272,6 +309,21 @@ void FrmMain::resizeEvent(QResizeEvent* event) {
     requestLayout();
 }
 
+void FrmMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // Laid out once the window is on screen: by then a window manager has
+    // given a maximised window its size, so the first view is drawn once, at
+    // the size it keeps, and no frame shows it at the design size.
+    if (windowHandle()) windowHandle()->installEventFilter(this);
+}
+
+bool FrmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed() &&
+        !m_laidOut)
+        requestLayout();
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void FrmMain::requestLayout() {
     // Several resizes in a row (show, then maximise) make one layout pass.
     if (m_layoutQueued) return;
@@ -281,6 +333,7 @@ void FrmMain::requestLayout() {
 
 void FrmMain::layoutPass() {
     m_layoutQueued = false;
+    if (!windowHandle() || !windowHandle()->isExposed()) return;  // the expose lays it out
     const QSize outer = frameGeometry().size();
     const TwipsScale scale(*this);
     const double outerW = scale.twips(outer.width()).value;
@@ -319,6 +372,7 @@ void FrmMain::layoutPass() {
         m_laidOut = true;
     }
     setEnabled(true);
+    checkStoreAfterUncleanExit();
 }
 
 void FrmMain::runView(ViewPlan plan) {
@@ -338,6 +392,7 @@ const BarTable& FrmMain::keptBars(const SeriesKey& series) {
         // Another copy of the program may have stored newer bars meanwhile.
         std::optional<BarTable> stored = m_store->newest(series.symbol, series.period, 320);
         if (stored && !stored->rows.empty()) kept = std::move(*stored);
+        keepStoreSound();
     }
     return kept;
 }
@@ -346,13 +401,19 @@ void FrmMain::drawView(bool keepCrosshair) {
     const std::array<Surface*, 3> surfaces{&m_panels[0]->surface(), &m_panels[1]->surface(),
                                            &m_panels[2]->surface()};
     beginView(m_session, m_plan);
-    for (const PanelJob& job : m_plan.jobs) {
-        const SeriesKey series = seriesOf(job, m_session.security.symbol);
-        const BarTable& bars = keptBars(series);
-        drawPanelJob(m_session, m_plan, job, bars, surfaces, systemShortDate);
-        const bool downloading = bars.rows.empty() && m_waiting.count(series) > 0;
+    // Read first, then computed and drawn, so that a start-up trace tells the two apart.
+    std::vector<const BarTable*> kept;
+    for (const PanelJob& job : m_plan.jobs)
+        kept.push_back(&keptBars(seriesOf(job, m_session.security.symbol)));
+    startupTrace::mark("bars read");
+    for (std::size_t i = 0; i < m_plan.jobs.size(); ++i) {
+        const PanelJob& job = m_plan.jobs[i];
+        drawPanelJob(m_session, m_plan, job, *kept[i], surfaces, systemShortDate);
+        const bool downloading =
+            kept[i]->rows.empty() && m_waiting.count(seriesOf(job, m_session.security.symbol)) > 0;
         m_panels[job.panel]->setNotice(downloading ? QStringLiteral("正在下载…") : QString());
     }
+    startupTrace::mark("trends and drawing");
     if (!keepCrosshair) hideBarInfo(m_session.results);
     if (keepCrosshair && m_chosenDate) {
         // The chosen bar stays chosen while new bars arrive: found again by its stamp.
@@ -430,7 +491,8 @@ void FrmMain::onPanelReply(PanelReply reply) {
         std::optional<BarTable> stored;
         if (merged.outcome == MergeOutcome::Stored)
             stored = m_store->newest(series.symbol, series.period, 320);
-        if (stored) {
+        keepStoreSound();
+        if (stored && !stored->rows.empty()) {
             changed = merged.changed || !hadBars;
             kept = std::move(*stored);
         } else {

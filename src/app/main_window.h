@@ -15,6 +15,7 @@
 #include "app/app_preferences.h"
 #include "app/panel_download.h"
 #include "barstore/bar_store.h"
+#include "barstore/use_marker.h"
 #include "lookup/code_directory.h"
 #include "market/settings.h"
 #include "market/trading_clock.h"
@@ -96,6 +97,8 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -119,6 +122,14 @@ private:
     /// The bars kept for a series: stored, or the last reply when not stored.
     const BarTable& keptBars(const SeriesKey& series);
     void finishViewWhenDone();
+    /// Takes the store of an opening and says what became of it.
+    void takeStore(StoreOpening opening);
+    /// Replaces the store when a read or write found it damaged, and says
+    /// which series were dropped for unsound rows.
+    void keepStoreSound();
+    /// After an unclean exit of a copy of the program, checks the whole
+    /// store once, in the background, and replaces it when damaged.
+    void checkStoreAfterUncleanExit();
     void updateStatus();
     void onAutoRefreshTick();
     UnixSeconds now() const;
@@ -155,6 +166,8 @@ private:
     MainWindowDeps m_deps;
     ChartSession m_session;
     std::unique_ptr<BarStore> m_store;
+    std::unique_ptr<StoreUseMarker> m_storeMarker;  ///< removed at a clean close
+    bool m_storeCheckStarted = false;
     AppPreferences m_preferences;
     QThreadPool m_downloads;
     QTimer m_autoRefresh;
@@ -195,7 +208,8 @@ private:
     QAction* m_autoRefreshItem = nullptr;
     QAction* m_timeLinkItem = nullptr;
     bool m_layoutQueued = false;
-    bool m_laidOut = false;  ///< the first layout has shown the start-up view
+    /// The first layout, once the window is exposed, has shown the start-up view.
+    bool m_laidOut = false;
     int m_viewsDrawn = 0;
 };
 

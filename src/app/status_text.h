@@ -19,8 +19,17 @@ QString offlineText(std::optional<UnixSeconds> asOf, FetchFailure failure);
 /// The reason of a failed refresh in a few words.
 QString failureWords(FetchFailure failure);
 
-/// What became of the bar store at start, when anything but opening it went
-/// on; empty when it opened or was created.
+/// What became of the bar store at start (or when it was found damaged
+/// later), when anything but opening it went on; empty when it opened or
+/// was created.
 QString storeOpeningText(const StoreOpening& opening);
+
+/// Whether the text of an opening is said for the whole run (no store, or one
+/// that is only read) rather than once.
+bool storeTextLasts(const StoreOpening& opening);
+
+/// "本地数据中 sh600519 的 day 数据有误，已删除，将重新下载": a stored series
+/// held a row that is not sound.
+QString droppedSeriesText(const DroppedSeries& dropped);
 
 }  // namespace zorvik

@@ -48,13 +48,18 @@ std::optional<BarTable> refreshedBars(const std::string& symbol, const CliPeriod
     if (merged.outcome != MergeOutcome::Stored) {
         note("cannot store " + seriesName(symbol, period) + " (" + merged.reason +
              "); these are the downloaded bars");
+        keepStoreSound(store);
         return std::move(download.bars);
     }
     std::optional<BarTable> stored = store->newest(symbol, period.stored, kPanelBars);
+    const std::string failure = store->lastFailure();
+    keepStoreSound(store);
     if (!stored) {
-        note("cannot read the bar store (" + store->lastFailure() + "); these are the downloaded bars");
+        note("cannot read the bar store (" + failure + "); these are the downloaded bars");
         return std::move(download.bars);
     }
+    // Dropped for an unsound row, which keepStoreSound said.
+    if (stored->rows.empty()) return std::move(download.bars);
     return stored;
 }
 

@@ -83,10 +83,7 @@ ScanWorkerFactory workerFactory(const ScanRequest& request, const Settings& sett
                                 const std::atomic<bool>& stop) {
     return [&request, &settings, storePath, &limiter, &stop]() -> ScanWorker {
         auto state = std::make_shared<ScanThreadState>();
-        // The command checked the file when it opened it first.
-        BarStoreOptions options;
-        options.quickCheck = false;
-        StoreOpening opening = BarStore::open(storePath, options);
+        StoreOpening opening = BarStore::open(storePath);
         state->store = std::move(opening.store);
         if (!state->store) state->storeFailure = "cannot open the bar store: " + opening.reason;
         if (state->store) {

@@ -19,8 +19,9 @@ ExitStatus listStore() {
         return opened.missing ? printText(storeCsv({})) : ExitStatus::Failed;
     }
     auto series = opened.store->summary();
-    if (!series)
-        return failWith(ExitStatus::Failed, "cannot read the bar store: " + opened.store->lastFailure());
+    const std::string failure = opened.store->lastFailure();
+    keepStoreSound(opened.store);
+    if (!series) return failWith(ExitStatus::Failed, "cannot read the bar store: " + failure);
     return printText(storeCsv(*series));
 }
 

@@ -44,9 +44,7 @@ void ScanRunner::scanPass(const std::vector<ScanTarget>& targets, Bars bars) {
     RateLimiter limiter(m_setup.downloadsPerSecond);
     auto makeWorker = [this, bars, &limiter]() -> ScanWorker {
         // Each thread has its own store connection, as a connection is not shared.
-        BarStoreOptions options = m_setup.storeOptions;
-        options.quickCheck = false;  // the main window checked the store when it opened it
-        StoreOpening opening = BarStore::open(m_setup.storePath, options);
+        StoreOpening opening = BarStore::open(m_setup.storePath, m_setup.storeOptions);
         std::shared_ptr<BarStore> store = std::move(opening.store);
         const std::string failure = "cannot open the bar store: " + opening.reason;
         std::shared_ptr<ScanBarSource> source;
