@@ -73,7 +73,8 @@ ReplyEffect SeriesFeed::takeReply(const SeriesKey& series, BarTable bars, FetchF
         const MergeResult merged = m_store->merge(series.symbol, series.period, bars,
                                                   std::chrono::sys_seconds{std::chrono::seconds{now}});
         std::optional<BarTable> stored;
-        if (merged.outcome == MergeOutcome::Stored)
+        // An older reply stores nothing: the stored bars are drawn as they are.
+        if (merged.outcome == MergeOutcome::Stored || merged.outcome == MergeOutcome::OlderThanStored)
             stored = m_store->newest(series.symbol, series.period, m_options.keptBars);
         if (stored) {
             changed = merged.changed || !hadBars || st.fromReply;

@@ -55,6 +55,8 @@ PeriodLoad ScanBarSource::refresh(const std::string& symbol, const ScanPeriod& p
         m_store.merge(symbol, period.period, bars, std::chrono::sys_seconds(std::chrono::seconds(m_clock())));
     switch (merged.outcome) {
         case MergeOutcome::Stored:
+        case MergeOutcome::OlderThanStored:
+            // The stored bars are newer than the reply: they are evaluated.
             return {PeriodLoad::Status::Loaded, {}, {}};
         case MergeOutcome::WriteFailed:
             // Nothing is lost by evaluating the reply itself: it is sound.

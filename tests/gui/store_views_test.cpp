@@ -126,7 +126,7 @@ private slots:
         for (int p = 0; p < 3; ++p) QVERIFY(m_window->panel(p)->notice().isEmpty());
     }
 
-    void panelsRefreshEveryMinuteInASessionAndOnceAfterItsClose() {
+    void panelsRefreshEveryMinuteInASessionAndOnceAfterItsCloseGrace() {
         m_now = kFridayMorning;
         openWindow(m_market->baseUrl());
         const int downloads = m_window->downloadsStarted();
@@ -140,13 +140,25 @@ private slots:
                                  30000);
         QTRY_VERIFY_WITH_TIMEOUT(currentPrice() != price, 30000);
 
-        // Once more just after the morning session closes.
+        // Once more a few minutes after the morning session closes, when the
+        // closing prices are out; not in the close's first minutes.
         m_now = kBeforeMorningClose;
         QTRY_VERIFY_WITH_TIMEOUT(m_window->downloadsStarted() == downloads + 6 && !m_window->viewRunning(),
                                  30000);
-        m_now += 60;
+        for (const UnixSeconds sinceClose : {UnixSeconds{0}, UnixSeconds{60}, kCloseGraceSeconds - 1}) {
+            m_now = kBeforeMorningClose + 30 + sinceClose;
+            const int reads = m_clockReads;
+            QTRY_VERIFY_WITH_TIMEOUT(m_clockReads >= reads + 3, 30000);
+            QCOMPARE(m_window->downloadsStarted(), downloads + 6);
+        }
+        m_now = kBeforeMorningClose + 30 + kCloseGraceSeconds;
         QTRY_VERIFY_WITH_TIMEOUT(m_window->downloadsStarted() == downloads + 9 && !m_window->viewRunning(),
                                  30000);
+        // And not again until the afternoon session.
+        m_now += 3600;
+        const int reads = m_clockReads;
+        QTRY_VERIFY_WITH_TIMEOUT(m_clockReads >= reads + 3, 30000);
+        QCOMPARE(m_window->downloadsStarted(), downloads + 9);
     }
 
     void turningAutoRefreshOffStopsTheRefreshesInASession() {
