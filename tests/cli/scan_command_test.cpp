@@ -109,7 +109,7 @@ TEST(CliScan, RanksTheEvaluatedSecuritiesAndListsTheOthersAfterThemWithTheirErro
                                         {"sz000001", ""},
                                         {"sz399001", ""},
                                         {"bad", "unknown symbol"},
-                                        {"sh600000", "only 100 30m bars (146 needed)"},
+                                        {"sh600000", "fewer than 147 30m bars (100)"},
                                         {"sh999999",
                                          "the service sent no 30m bars; the service sent no 60m bars; "
                                          "the service sent no day bars"},

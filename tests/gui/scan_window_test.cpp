@@ -121,7 +121,7 @@ private slots:
         const QModelIndex reason =
             scan->table()->model()->index(int(kRecords.size()) - 1, ScanTableModel::Votes);
         QCOMPARE(reason.data().toString(), QString::fromStdString(last.error));
-        QVERIFY(reason.data().toString().contains(QStringLiteral("146")));
+        QVERIFY(reason.data().toString().contains(QStringLiteral("147")));
 
         // The votes and the price of the security on screen are those of the evaluation window.
         const int shanghai = rowOf(scan, "sh000001");

@@ -142,7 +142,7 @@ TEST_F(BarSourceFixture, ScanSecurityGivesAnEvaluationOrSaysWhyNot) {
          {{test::kMinutes30, test::minuteReply(320, 10)},
           {test::kMinutes60, test::minuteReply(100, 10)},
           {test::kDay, test::dayReply(145, 10)}},
-         "only 100 60m bars (146 needed)",
+         "fewer than 147 60m bars (100)",
          3},
         // A failed period does not keep the others from being downloaded and stored.
         {"sz000002",
