@@ -21,21 +21,28 @@ PeriodLoad failed(std::string failure) {
 
 ScanBarSource::ScanBarSource(BarStore& store, std::optional<ScanDownloads> downloads, Clock clock,
                              const std::atomic<bool>& stop)
-    : m_store(store), m_downloads(std::move(downloads)), m_clock(std::move(clock)), m_stop(stop) {}
+    : m_store(&store), m_downloads(std::move(downloads)), m_clock(std::move(clock)), m_stop(stop) {}
+
+ScanBarSource ScanBarSource::withoutStore(const std::atomic<bool>& stop) {
+    return ScanBarSource(stop);
+}
+
+ScanBarSource::ScanBarSource(const std::atomic<bool>& stop) : m_store(nullptr), m_stop(stop) {}
 
 PeriodLoad ScanBarSource::load(const std::string& symbol, const ScanPeriod& period) {
     const std::string key(periodKey(period.period));
+    if (!m_store) return failed("no stored " + key + " bars");
     if (m_downloads) {
         std::optional<UnixSeconds> refreshed;
-        if (auto at = m_store.lastRefreshed(symbol, period.period))
+        if (auto at = m_store->lastRefreshed(symbol, period.period))
             refreshed = at->time_since_epoch().count();
         if (m_downloads->refreshAll || refreshDue(refreshed, m_clock())) {
             PeriodLoad reply = refresh(symbol, period);
             if (reply.status != PeriodLoad::Status::Loaded || !reply.bars.rows.empty()) return reply;
         }
     }
-    std::optional<BarTable> stored = m_store.newest(symbol, period.period, kViewBars);
-    if (!stored) return failed("the store cannot be read: " + m_store.lastFailure());
+    std::optional<BarTable> stored = m_store->newest(symbol, period.period, kViewBars);
+    if (!stored) return failed("the store cannot be read: " + m_store->lastFailure());
     if (stored->rows.empty()) return failed("no stored " + key + " bars");
     return {PeriodLoad::Status::Loaded, std::move(*stored), {}};
 }
@@ -51,8 +58,8 @@ PeriodLoad ScanBarSource::refresh(const std::string& symbol, const ScanPeriod& p
 
     BarTable bars = minutes ? parseMinuteBars(reply) : parseDayBars(reply);
     if (bars.rows.empty()) return failed("the service sent no " + key + " bars");
-    const MergeResult merged =
-        m_store.merge(symbol, period.period, bars, std::chrono::sys_seconds(std::chrono::seconds(m_clock())));
+    const MergeResult merged = m_store->merge(symbol, period.period, bars,
+                                              std::chrono::sys_seconds(std::chrono::seconds(m_clock())));
     switch (merged.outcome) {
         case MergeOutcome::Stored:
         case MergeOutcome::OlderThanStored:

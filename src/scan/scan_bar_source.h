@@ -53,6 +53,10 @@ public:
     ScanBarSource(BarStore& store, std::optional<ScanDownloads> downloads, Clock clock,
                   const std::atomic<bool>& stop);
 
+    /// A source for a data folder without a store, read offline: every
+    /// period fails with nothing stored, and no store file is created.
+    static ScanBarSource withoutStore(const std::atomic<bool>& stop);
+
     /// The bars of `symbol` in `period`. Failed when the stored bars are due
     /// for a refresh and the download fails or brings no sound reply (stale
     /// bars are not evaluated as current ones), when the store cannot be read,
@@ -60,11 +64,13 @@ public:
     PeriodLoad load(const std::string& symbol, const ScanPeriod& period);
 
 private:
+    explicit ScanBarSource(const std::atomic<bool>& stop);
+
     // Downloads and merges; the reply itself when it is sound but the store
     // could not take it, nothing after a merge.
     PeriodLoad refresh(const std::string& symbol, const ScanPeriod& period);
 
-    BarStore& m_store;
+    BarStore* m_store;  // null: there is no store, nothing is stored
     std::optional<ScanDownloads> m_downloads;
     Clock m_clock;
     const std::atomic<bool>& m_stop;

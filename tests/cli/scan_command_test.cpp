@@ -185,6 +185,9 @@ TEST(CliScan, OfflineReadsOnlyTheStore) {
     EXPECT_NE(empty.err.find("no security could be evaluated"), std::string::npos) << empty.err;
     EXPECT_EQ(errorsBySymbol(rowsOf(empty.out))["sz000001"],
               "no stored 30m bars; no stored 60m bars; no stored day bars");
+    // Reading creates nothing in the empty data folder.
+    EXPECT_FALSE(std::filesystem::exists(setup.data.path() / "bars.db"));
+    EXPECT_FALSE(std::filesystem::exists(setup.data.path() / "dmjx.txt"));
 
     ProcessResult online = setup.scan({symbols[0], symbols[1], "--rate", "1000"});
     ASSERT_EQ(online.exitStatus, 0) << online.err;
