@@ -157,6 +157,8 @@ ExitStatus runScanCommand(const ScanRequest& request) {
     if (std::fwrite(csv.data(), 1, csv.size(), stdout) != csv.size() || std::fflush(stdout) != 0) {
         return failWith(ExitStatus::Failed, "cannot write the table");
     }
+    // The table was printed: the status stays, but the lost downloads are said.
+    if (auto said = notStoredNote(run.results)) note(*said);
     if (run.stopped) {
         return failWith(
             ExitStatus::Interrupted,

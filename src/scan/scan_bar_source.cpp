@@ -67,7 +67,7 @@ PeriodLoad ScanBarSource::refresh(const std::string& symbol, const ScanPeriod& p
             return {PeriodLoad::Status::Loaded, {}, {}};
         case MergeOutcome::WriteFailed:
             // Nothing is lost by evaluating the reply itself: it is sound.
-            return {PeriodLoad::Status::Loaded, std::move(bars), {}};
+            return {PeriodLoad::Status::Loaded, std::move(bars), {}, true};
         case MergeOutcome::Unsound:
             break;
     }

@@ -36,6 +36,9 @@ struct PeriodLoad {
     Status status = Status::Failed;
     BarTable bars;
     std::string failure;
+    /// A sound reply the store could not take (a full disk): its bars are
+    /// evaluated, but the next run downloads them again.
+    bool notStored = false;
 };
 
 /// The bars a scan evaluates: the newest 320 bars of a period from the store,

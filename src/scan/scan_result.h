@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "scan/security_evaluation.h"
 
@@ -18,7 +19,12 @@ struct ScanTarget {
 struct ScanResult {
     ScanTarget target;
     std::optional<SecurityEvaluation> evaluation;
-    std::string error;  ///< set exactly when there is no evaluation
+    std::string error;        ///< set exactly when there is no evaluation
+    int seriesNotStored = 0;  ///< periods downloaded whose bars the store could not take
 };
+
+/// One line saying how many downloaded series the store could not take
+/// ("3 series could not be stored (...)"); nothing when every one was stored.
+std::optional<std::string> notStoredNote(const std::vector<ScanResult>& results);
 
 }  // namespace zorvik

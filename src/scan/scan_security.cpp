@@ -19,6 +19,7 @@ std::optional<ScanResult> scanSecurity(ScanBarSource& source, const ScanTarget& 
         if (load.status == PeriodLoad::Status::Failed) {
             result.error += (result.error.empty() ? "" : "; ") + load.failure;
         }
+        result.seriesNotStored += load.notStored;
         bars[panel] = std::move(load.bars);
     }
     if (result.error.empty()) {
@@ -29,6 +30,15 @@ std::optional<ScanResult> scanSecurity(ScanBarSource& source, const ScanTarget& 
         }
     }
     return result;
+}
+
+std::optional<std::string> notStoredNote(const std::vector<ScanResult>& results) {
+    int notStored = 0;
+    for (const ScanResult& result : results) notStored += result.seriesNotStored;
+    if (notStored == 0) return std::nullopt;
+    return std::to_string(notStored) +
+           " downloaded series could not be stored (is the disk full?); they are evaluated, and the next "
+           "scan downloads them again";
 }
 
 }  // namespace zorvik

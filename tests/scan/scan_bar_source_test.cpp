@@ -166,5 +166,53 @@ TEST_F(BarSourceFixture, ScanSecurityGivesAnEvaluationOrSaysWhyNot) {
     EXPECT_EQ(store->exportBars("sz000002", BarPeriod::Day)->rows.size(), 320u);
 }
 
+// A full disk, reproduced by a limit on the store's pages: the scan still
+// evaluates the downloaded bars and counts every series the store refused.
+TEST(ScanOnAFullDisk, EvaluatesTheRepliesAndCountsTheSeriesNotStored) {
+    TempFolder folder;
+    BarStoreOptions options;
+    options.maxPages = 12;
+    std::unique_ptr<BarStore> store = BarStore::open(folder.path() / "bars.db", options).store;
+    ASSERT_TRUE(store);
+    CannedFetcher fetcher{{{test::kMinutes30, test::minuteReply(320, 10)},
+                           {test::kMinutes60, test::minuteReply(320, 11)},
+                           {test::kDay, test::dayReply(320, 12)}}};
+    RateLimiter limiter{1e6};
+    const std::atomic<bool> stop{false};
+    ScanBarSource source(
+        *store, ScanDownloads{fetcher, "http://sina", "http://qq", limiter}, [] { return kFridayEvening; },
+        stop);
+    constexpr int kSecurities = 40;
+    std::vector<ScanResult> results;
+    for (int i = 0; i < kSecurities; ++i) {
+        const std::string symbol = "sh60" + std::to_string(1000 + i);
+        std::optional<ScanResult> result = scanSecurity(source, {symbol, symbol.substr(2), ""});
+        ASSERT_TRUE(result);
+        EXPECT_TRUE(result->evaluation) << symbol << ": " << result->error;
+        results.push_back(std::move(*result));
+    }
+    const std::size_t storedSeries = store->summary()->size();
+    int notStored = 0;
+    for (const ScanResult& result : results) notStored += result.seriesNotStored;
+    ASSERT_GT(notStored, 0) << "every series fitted in the limit";
+    EXPECT_EQ(static_cast<std::size_t>(notStored) + storedSeries, std::size_t{3 * kSecurities});
+    EXPECT_EQ(notStoredNote(results), std::to_string(notStored) +
+                                          " downloaded series could not be stored (is the disk full?); they "
+                                          "are evaluated, and the next scan downloads them again");
+}
+
+TEST(NotStoredNote, SumsTheSeriesOfEveryResultAndSaysNothingWhenAllWereStored) {
+    const auto resultWith = [](int notStored) {
+        ScanResult result{{"sh600000", "600000", ""}, std::nullopt, "unknown symbol"};
+        result.seriesNotStored = notStored;
+        return result;
+    };
+    EXPECT_EQ(notStoredNote({}), std::nullopt);
+    EXPECT_EQ(notStoredNote({resultWith(0), resultWith(0)}), std::nullopt);
+    const std::optional<std::string> note = notStoredNote({resultWith(3), resultWith(0), resultWith(2)});
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->rfind("5 downloaded series could not be stored", 0), 0u) << *note;
+}
+
 }  // namespace
 }  // namespace zorvik
