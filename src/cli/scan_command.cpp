@@ -104,7 +104,7 @@ ScanWorkerFactory workerFactory(const ScanRequest& request, const Settings& sett
             state->source.emplace(*state->store, downloads, systemNow, stop);
         }
         return [state](const ScanTarget& target) -> std::optional<ScanResult> {
-            if (!state->source) return ScanResult{target, std::nullopt, state->storeFailure};
+            if (!state->source) return failedScan(target, state->storeFailure, "");
             return scanSecurity(*state->source, target);
         };
     };

@@ -17,4 +17,7 @@ inline constexpr int kMinimumScanBars = 147;
 /// period has enough.
 std::optional<std::string> tooFewBars(const ScanBars& bars);
 
+/// The panel of the first period with fewer than kMinimumScanBars bars.
+std::optional<std::size_t> shortPeriod(const ScanBars& bars);
+
 }  // namespace zorvik
