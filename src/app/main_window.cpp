@@ -405,6 +405,13 @@ void FrmMain::runCaptionedView(ViewPlan plan) {
 }
 
 void FrmMain::showSecurity(const CurrentSecurity& security) {
+    // Records of my.txt and of a downloaded directory are not trusted: only a
+    // market symbol may reach a URL or the store.
+    if (!isMarketSymbol(security.symbol)) {
+        statusBar()->showMessage(QStringLiteral("代码无效：") + QString::fromStdString(security.symbol),
+                                 10000);
+        return;
+    }
     m_session.security = security;
     captionTitleItem();
     savePreferences();

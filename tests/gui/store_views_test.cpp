@@ -1,12 +1,15 @@
 #include <QAction>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <fstream>
 #include <memory>
 
 #include "app/app_preferences.h"
 #include "app/chart_panel_widget.h"
 #include "app/main_window.h"
 #include "barstore/bar_store.h"
+#include "lookup/wizard_window.h"
 #include "market/curl_fetcher.h"
 #include "support/fake_market_process.h"
 #include "support/qt_recording_prompter.h"
@@ -210,6 +213,33 @@ private slots:
         m_window.reset();
         openWindow(m_market->baseUrl());
         QCOMPARE(action(item.toLatin1().constData())->isChecked(), !checkedAtFirst);
+    }
+
+    // A symbol from the saved preferences or from the lookup (whose entries
+    // come from a directory that may be downloaded) is checked before it
+    // reaches a URL: the window keeps its security and says why.
+    void aSymbolThatIsNotAMarketSymbolIsRefused() {
+        {
+            std::ofstream(preferencesPath(m_dataDir->path().toStdString()))
+                << "symbol=sh600000&scale=5\ncode=600000\nname=x\n";
+        }
+        openWindow(m_market->baseUrl());
+        QCOMPARE(m_window->session().security.symbol, std::string("sh000001"));
+
+        QTest::sendKeyEvent(QTest::Click, m_window->panel(0), Qt::Key_6, QStringLiteral("6"), Qt::NoModifier);
+        FrmJp* wizard = m_window->wizard();
+        QVERIFY(wizard);
+        const int before = m_window->viewsDrawn();
+        for (const char* symbol : {"sh600000&scale=5", "sh60000", "sh 600000", "bj600000", "sh600000#"}) {
+            emit wizard->picked(CurrentSecurity{"600000", symbol, "x"});
+            QCOMPARE(m_window->session().security.symbol, std::string("sh000001"));
+            QCOMPARE(m_window->statusBar()->currentMessage(),
+                     QStringLiteral("代码无效：") + QString::fromLatin1(symbol));
+        }
+        QCOMPARE(m_window->viewsDrawn(), before);
+        QVERIFY(!m_window->viewRunning());
+        emit wizard->picked(CurrentSecurity{"600519", "sh600519", "贵州茅台"});
+        QCOMPARE(m_window->session().security.symbol, std::string("sh600519"));
     }
 };
 
