@@ -3,6 +3,7 @@
 #include <QIcon>
 #include <QScreen>
 #include <QStyle>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -55,8 +56,12 @@ int main(int argc, char* argv[]) {
     zorvik::QtTermination termination;
     zorvik::CurlFetcher network;
     zorvik::QtPrompter prompter;
-    zorvik::FrmMain window(
-        {settings, &network, &prompter, [](const std::string& url) { return zorvik::fetchRawOk(url); }});
+    // The code directory may still be downloading when the program ends: it stops at once.
+    std::atomic<bool> quitting{false};
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [&quitting] { quitting = true; });
+    zorvik::FrmMain window({settings, &network, &prompter, [&quitting](const std::string& url) {
+                                return zorvik::fetchRawOk(url, {}, &quitting);
+                            }});
     // SIGTERM, SIGINT and SIGHUP close the window like the user does, which saves the watchlist.
     QObject::connect(&termination, &zorvik::QtTermination::requested, &window, &QWidget::close);
     // For start-up timing (scripts/bench.sh): end once the first view has been

@@ -1,12 +1,23 @@
 #include "app/status_text.h"
 
 #include <QDateTime>
+#include <QStringList>
+#include <QTimeZone>
 
 namespace zorvik {
+namespace {
 
-QString refreshedText(UnixSeconds at) {
+QDateTime chinaTime(UnixSeconds at) {
+    return QDateTime::fromSecsSinceEpoch(at, QTimeZone(8 * 3600));
+}
+
+}  // namespace
+
+QString refreshedText(UnixSeconds at, UnixSeconds now) {
+    const QDateTime when = chinaTime(at);
+    const bool today = when.date() == chinaTime(now).date();
     return QStringLiteral("已更新 %1")
-        .arg(QDateTime::fromSecsSinceEpoch(at).toString(QStringLiteral("HH:mm:ss")));
+        .arg(when.toString(today ? QStringLiteral("HH:mm:ss") : QStringLiteral("MM-dd HH:mm")));
 }
 
 QString failureWords(FetchFailure failure) {
@@ -25,8 +36,21 @@ QString failureWords(FetchFailure failure) {
 QString offlineText(std::optional<UnixSeconds> asOf, FetchFailure failure) {
     if (!asOf) return QStringLiteral("离线：没有保存的数据（%1）").arg(failureWords(failure));
     return QStringLiteral("离线：显示 %1 的数据（%2）")
-        .arg(QDateTime::fromSecsSinceEpoch(*asOf).toString(QStringLiteral("MM-dd HH:mm")),
-             failureWords(failure));
+        .arg(chinaTime(*asOf).toString(QStringLiteral("MM-dd HH:mm")), failureWords(failure));
+}
+
+QStringList feedStatusParts(const FeedStatus& status, UnixSeconds now) {
+    QStringList parts;
+    if (status.updating) {
+        parts << QStringLiteral("正在更新…");
+    } else if (status.failure) {
+        parts << offlineText(status.asOf, *status.failure);
+    } else if (status.asOf && !status.notWritten) {
+        // A reply the store could not take is drawn, but "已更新" would promise it is kept.
+        parts << refreshedText(*status.asOf, now);
+    }
+    if (status.notWritten) parts << QStringLiteral("无法写入本地数据");
+    return parts;
 }
 
 QString storeOpeningText(const StoreOpening& opening) {

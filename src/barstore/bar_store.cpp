@@ -94,6 +94,15 @@ MergeResult BarStore::merge(const std::string& symbol, BarPeriod period, const B
         const std::int64_t seriesId = series.getColumn(0).getInt64();
         series.reset();  // finishes the statement so the transaction can commit
 
+        // Returning before the commit rolls the refresh time back too.
+        SQLite::Statement newestQuery(*m_db, "SELECT MAX(at) FROM bars WHERE series_id = ?");
+        newestQuery.bind(1, seriesId);
+        if (newestQuery.executeStep() && !newestQuery.getColumn(0).isNull() &&
+            newestQuery.getColumn(0).getInt64() > storedDate(*reply.rows.back().date)) {
+            result.outcome = MergeOutcome::OlderThanStored;
+            return result;
+        }
+
         const std::int64_t oldest = storedDate(*reply.rows.front().date);
 
         std::vector<Bar> covered;  // stored bars dated on or after the reply's oldest bar

@@ -51,8 +51,9 @@ void ScanRunner::scanPass(const std::vector<ScanTarget>& targets, Bars bars) {
         if (store) {
             std::optional<ScanDownloads> downloads;
             if (bars != Bars::Stored && m_setup.fetcher) {
+                // A network fault keeps each row evaluated from its stored bars.
                 downloads.emplace(ScanDownloads{*m_setup.fetcher, m_setup.sinaUrl, m_setup.tencentUrl,
-                                                limiter, bars == Bars::AllRefreshed});
+                                                limiter, bars == Bars::AllRefreshed, true});
             }
             source = std::make_shared<ScanBarSource>(*store, downloads, m_setup.clock, m_stop);
         }
@@ -61,7 +62,7 @@ void ScanRunner::scanPass(const std::vector<ScanTarget>& targets, Bars bars) {
             if (source)
                 result = scanSecurity(*source, target);
             else
-                result = ScanResult{target, std::nullopt, failure};
+                result = failedScan(target, failure, "无法打开本地数据");
             if (result) {
                 QMetaObject::invokeMethod(
                     this, [this, r = *result] { emit resultReady(r); }, Qt::QueuedConnection);

@@ -34,11 +34,6 @@ TEST(MergeRules, ASoundReplyReplacesItsRangeAndKeepsOlderBarsOnlyOnTheSameBase) 
         {"into an empty store", {}, dayBars(0, 5), dayBars(0, 5), true},
         {"the same reply again", {dayBars(0, 5)}, dayBars(0, 5), dayBars(0, 5), false},
         {"newer bars extend the stored ones", {dayBars(0, 5)}, dayBars(2, 6), dayBars(0, 8), true},
-        {"a reply inside the stored range that agrees with it",
-         {dayBars(0, 8)},
-         dayBars(2, 4),
-         dayBars(0, 6),
-         true},
         {"a reply that agrees up to the newest stored bar",
          {dayBars(0, 8)},
          dayBars(3, 5),
@@ -84,11 +79,6 @@ TEST(MergeRules, ASoundReplyReplacesItsRangeAndKeepsOlderBarsOnlyOnTheSameBase) 
          dayBars(7, 3),
          dayBars(7, 3),
          true},
-        {"a reply older than everything stored replaces it all",
-         {dayBars(5, 5)},
-         dayBars(0, 3),
-         dayBars(0, 3),
-         true},
         {"a history re-based twice",
          {dayBars(0, 8, 10.0), dayBars(2, 8, 30.0)},
          joined(dayBars(4, 6, 30.0), dayBars(10, 2, 30.0)),
@@ -112,6 +102,34 @@ TEST(MergeRules, ASoundReplyReplacesItsRangeAndKeepsOlderBarsOnlyOnTheSameBase) 
         const auto stored = store->exportBars(kSymbol, BarPeriod::Day);
         ASSERT_TRUE(stored) << c.name;
         expectSameCells(*stored, c.expected, c.name);
+    }
+}
+
+// A lagging mirror, or a second copy merging an earlier download after a
+// later one: a reply whose newest bar is older than the newest stored bar
+// stores nothing and deletes nothing.
+TEST(MergeRules, AnOlderReplyStoresNothingAndDeletesNothing) {
+    const struct {
+        const char* name;
+        BarTable stored;
+        BarTable reply;
+    } cases[] = {
+        {"inside the stored range, agreeing with it", dayBars(0, 8), dayBars(2, 4)},
+        {"inside the stored range, re-based", dayBars(0, 8), dayBars(2, 4, 20.0)},
+        {"older than everything stored", dayBars(5, 5), dayBars(0, 3)},
+        {"one bar short of the newest", dayBars(0, 8), dayBars(0, 7)},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        auto store = openStore(folder.path() / "bars.db");
+        ASSERT_TRUE(store) << c.name;
+        ASSERT_EQ(store->merge(kSymbol, BarPeriod::Day, c.stored, refreshTime(0)).outcome,
+                  MergeOutcome::Stored);
+        const MergeResult result = store->merge(kSymbol, BarPeriod::Day, c.reply, refreshTime(100));
+        EXPECT_EQ(result.outcome, MergeOutcome::OlderThanStored) << c.name;
+        EXPECT_FALSE(result.changed) << c.name;
+        EXPECT_EQ(store->lastRefreshed(kSymbol, BarPeriod::Day), refreshTime(0)) << c.name;
+        expectSameCells(*store->exportBars(kSymbol, BarPeriod::Day), c.stored, c.name);
     }
 }
 
