@@ -19,7 +19,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // The listing follows every kind of merge: a first reply, one that adds
-// newer bars, one that changes nothing, a re-based one.
+// newer bars, one that changes nothing, a re-based one up to the newest
+// stored bar (a reply ending before it would store nothing).
 TEST(StoreListing, CountOldestAndNewestFollowEveryMerge) {
     const struct {
         const char* name;
@@ -31,7 +32,7 @@ TEST(StoreListing, CountOldestAndNewestFollowEveryMerge) {
         {"first reply", dayBars(0, 10), 10, 0, 9},
         {"newer bars", dayBars(5, 10), 15, 0, 14},
         {"nothing new", dayBars(5, 10), 15, 0, 14},
-        {"re-based", dayBars(3, 4, 20.0), 4, 3, 6},
+        {"re-based", dayBars(3, 12, 20.0), 12, 3, 14},
     };
     TempFolder folder;
     auto store = openStore(folder.path() / "bars.db");
