@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "market/current_security.h"
-#include "market/current_security.h"
 #include "market/fetcher.h"
 #include "market/leading_number.h"
 #include "market/split_text.h"
