@@ -163,6 +163,31 @@ TEST_F(CliStore, ARefreshAfterNewBarsExtendsTheStoredSeries) {
     EXPECT_EQ(std::vector<std::string>(exportedRows.end() - 320, exportedRows.end()), rows);
 }
 
+// A mirror that lags behind answers with bars that end before the newest
+// stored one: nothing is stored or deleted, the stored bars are printed and
+// standard error says why.
+TEST_F(CliStore, AReplyOlderThanTheStoredBarsStoresNothingAndSaysSo) {
+    const std::vector<std::string> refresh = {"bars", "--period", "day", "--symbol", "sh600519"};
+    ASSERT_TRUE(m_market.appendBars("sh600519", "day", 5));
+    const std::string newer = quietOutput(refresh);
+    const std::string exported = quietOutput({"store", "export", "--symbol", "sh600519", "--period", "day"});
+    ASSERT_EQ(lines(exported).size(), 321u);
+
+    // A second stand-in has not seen the five newest bars.
+    FakeMarketProcess lagging;
+    std::map<std::string, std::string> env = environment();
+    env["ZORVIK_TENCENT_URL"] = lagging.baseUrl();
+    const ProcessResult result = test::runCli(refresh, env);
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(result.out, newer);
+    EXPECT_EQ(lines(result.err).size(), 1u) << result.err;
+    EXPECT_NE(result.err.find("older than the stored ones"), std::string::npos) << result.err;
+    EXPECT_EQ(quietOutput({"store", "export", "--symbol", "sh600519", "--period", "day"}), exported);
+    const std::vector<std::string> entry = listed("sh600519", "day");
+    ASSERT_EQ(entry.size(), 6u);
+    EXPECT_EQ(entry[4], "2026-12-18 00:00:00");
+}
+
 TEST_F(CliStore, ARebasedReplyReplacesTheStoredHistory) {
     const std::vector<std::string> refresh = {"bars", "--period", "week", "--symbol", "sh600519"};
     quietOutput(refresh);
