@@ -14,60 +14,82 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A merge cut off by SIGKILL leaves the store sound, holding the bars from
-// before that merge or after it, never a mixture.
-TEST(KilledMerge, TheStoreHoldsTheOldOrTheNewBars) {
+// Merge number i stores the 320 day bars from day i on, at a price basis of
+// its own: each one re-bases the series, deleting every stored bar (the one
+// day before its first bar included) and writing its own.
+BarTable rebasingReply(int i) {
+    return dayBars(i, 320, 10.0 + i);
+}
+
+// A merge cut off by SIGKILL leaves the store sound, holding the bars of the
+// last merge that finished, never a mixture: a re-basing merge deletes and
+// writes all 320 bars in one transaction. The child says 'b' before each
+// merge and 'e' after it; a kill whose last byte was 'b' and that left the
+// bars of the merge before landed inside a merge before it committed.
+TEST(KilledMerge, TheStoreHoldsTheBarsOfTheLastMergeThatFinished) {
     TempFolder folder;
     const fs::path path = folder.path() / "bars.db";
-    // Every merge re-bases the whole period: 320 bars deleted and written.
-    const BarTable replies[] = {dayBars(0, 320, 10.0), dayBars(0, 320, 20.0)};
-    {
-        auto store = openStore(path);
-        ASSERT_TRUE(store);
-        ASSERT_EQ(store->merge("sh600519", BarPeriod::Day, replies[0], refreshTime(0)).outcome,
-                  MergeOutcome::Stored);
-    }
     constexpr int kKills = 24;
-    int found[2] = {0, 0};
+    int cutOff = 0;  // kills that landed inside a merge before it committed
     for (int kill = 0; kill < kKills; ++kill) {
-        int merged[2];
-        ASSERT_EQ(::pipe(merged), 0);
+        {
+            auto store = openStore(path);
+            ASSERT_TRUE(store);
+            ASSERT_EQ(store->merge("sh600519", BarPeriod::Day, rebasingReply(0), refreshTime(0)).outcome,
+                      MergeOutcome::Stored);
+        }
+        int said[2];
+        ASSERT_EQ(::pipe(said), 0);
         const pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
-            ::close(merged[0]);
+            ::close(said[0]);
             StoreOpening opening = BarStore::open(path);
             if (!opening.store) ::_exit(kChildFailed);
-            for (int i = 0;; ++i) {
-                if (opening.store->merge("sh600519", BarPeriod::Day, replies[i % 2], refreshTime(i))
+            for (int i = 1;; ++i) {
+                if (::write(said[1], "b", 1) != 1) ::_exit(kChildFailed);
+                if (opening.store->merge("sh600519", BarPeriod::Day, rebasingReply(i), refreshTime(i))
                         .outcome != MergeOutcome::Stored)
                     ::_exit(kChildFailed);
-                const char byte = 1;
-                if (::write(merged[1], &byte, 1) != 1) ::_exit(kChildFailed);
+                if (::write(said[1], "e", 1) != 1) ::_exit(kChildFailed);
             }
         }
-        ::close(merged[1]);
+        ::close(said[1]);
         // Let it finish a few merges (a different number each round), then
         // kill it: it is then most likely inside the next one.
-        char byte;
-        for (int done = 0; done < 1 + kill % 4; ++done) ASSERT_EQ(::read(merged[0], &byte, 1), 1) << kill;
+        const int wanted = 1 + kill % 4;
+        int finished = 0;
+        char byte = 0;
+        while (finished < wanted) {
+            ASSERT_EQ(::read(said[0], &byte, 1), 1) << kill;
+            if (byte == 'e') ++finished;
+        }
         ::kill(pid, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        ::close(merged[0]);
+        // What it said before it died is still in the pipe.
+        while (::read(said[0], &byte, 1) == 1) finished += byte == 'e';
+        ::close(said[0]);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the merging child ended by itself in round " << kill;
 
         StoreOpening opening = BarStore::open(path);
         ASSERT_EQ(opening.outcome, StoreOpenOutcome::Opened) << kill << ": " << opening.reason;
         EXPECT_EQ(opening.store->integrityCheck(), "ok") << kill;
         const auto stored = opening.store->exportBars("sh600519", BarPeriod::Day);
-        ASSERT_TRUE(stored && stored->rows.size() == 320) << kill;
-        const int which = stored->rows[0].open == replies[0].rows[0].open ? 0 : 1;
-        ++found[which];
-        expectSameCells(*stored, replies[which], "round " + std::to_string(kill));
+        ASSERT_TRUE(stored && !stored->rows.empty()) << kill;
+        // Killed after a merge said 'b', that merge may have committed before
+        // the kill; otherwise the store holds the last merge that said 'e'.
+        const bool afterBegin = byte == 'b';
+        const int holds = stored->rows[0].date == dayDate(finished + 1) ? finished + 1 : finished;
+        EXPECT_TRUE(holds == finished || afterBegin) << kill;
+        if (afterBegin && holds == finished) ++cutOff;
+        expectSameCells(*stored, rebasingReply(holds), "round " + std::to_string(kill));
+        opening.store.reset();
+        fs::remove(path);
+        fs::remove(fs::path(path).concat("-wal"));
+        fs::remove(fs::path(path).concat("-shm"));
     }
-    std::printf("after %d kills: the first reply %d times, the second %d times\n", kKills, found[0],
-                found[1]);
+    std::printf("%d kills, %d of them inside a re-basing merge before it committed\n", kKills, cutOff);
 }
 
 }  // namespace
