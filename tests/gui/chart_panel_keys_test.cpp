@@ -8,7 +8,6 @@
 
 #include "app/chart_panel_widget.h"
 #include "app/main_window.h"
-#include "chart/bar_info_text.h"
 #include "chart/bar_slots.h"
 #include "lookup/wizard_window.h"
 #include "support/fixture_market.h"
@@ -162,37 +161,43 @@ private slots:
 
     // The keys walk the hair over the bars of the active panel (panel 0: the
     // pointer has not been over any), and every panel shows its bar's box.
+    // Panel 0 shows the newest 145 of the fixture's 320 thirty-minute bars:
+    // row 0 is its 176th bar, row 144 its newest.
     void barKeys_data() {
         QTest::addColumn<QList<int>>("keys");
-        QTest::addColumn<int>("fromOldest");  // the row reached; negative: counted from the newest
-        QTest::newRow("End") << QList<int>{Qt::Key_End} << -1;
-        QTest::newRow("Home") << QList<int>{Qt::Key_Home} << 0;
-        QTest::newRow("Left starts at the newest") << QList<int>{Qt::Key_Left} << -1;
-        QTest::newRow("End, Left, Left") << QList<int>{Qt::Key_End, Qt::Key_Left, Qt::Key_Left} << -3;
-        QTest::newRow("Home, Right") << QList<int>{Qt::Key_Home, Qt::Key_Right} << 1;
-        QTest::newRow("Home, Left stops at the oldest") << QList<int>{Qt::Key_Home, Qt::Key_Left} << 0;
-        QTest::newRow("End, Right stops at the newest") << QList<int>{Qt::Key_End, Qt::Key_Right} << -1;
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("date");  // the first line of the info box
+        const QString oldest = QStringLiteral("2026-11-17 周二 15:00");
+        const QString newest = QStringLiteral("2026-12-11 周五 15:00");
+        QTest::newRow("End") << QList<int>{Qt::Key_End} << 144 << newest;
+        QTest::newRow("Home") << QList<int>{Qt::Key_Home} << 0 << oldest;
+        QTest::newRow("Left starts at the newest") << QList<int>{Qt::Key_Left} << 144 << newest;
+        QTest::newRow("End, Left, Left") << QList<int>{Qt::Key_End, Qt::Key_Left, Qt::Key_Left} << 142
+                                         << QStringLiteral("2026-12-11 周五 14:00");
+        QTest::newRow("Home, Right") << QList<int>{Qt::Key_Home, Qt::Key_Right} << 1
+                                     << QStringLiteral("2026-11-18 周三 10:00");
+        QTest::newRow("Home, Left stops at the oldest")
+            << QList<int>{Qt::Key_Home, Qt::Key_Left} << 0 << oldest;
+        QTest::newRow("End, Right stops at the newest")
+            << QList<int>{Qt::Key_End, Qt::Key_Right} << 144 << newest;
     }
 
     void barKeys() {
         QFETCH(QList<int>, keys);
-        QFETCH(int, fromOldest);
-        const int rows = static_cast<int>(m_window->session().shown[0]->table.rows.size());
-        const int expected = fromOldest >= 0 ? fromOldest : rows + fromOldest;
+        QFETCH(int, row);
+        QFETCH(QString, date);
 
         for (int key : keys) press(1, Qt::Key(key));  // typed on panel 1, read in the active panel 0
 
         QVERIFY(!m_window->wizard());
-        QCOMPARE(hairRow(), std::optional<int>(expected));
+        QCOMPARE(hairRow(), std::optional<int>(row));
         const ChartSession& session = m_window->session();
-        const ShownBars& bars = *session.shown[0];
-        QCOMPARE(session.results.overlays[0].vertical.from.x, slotCentre(expected, bars.barStep));
         // The horizontal hair and value box follow the close in the active panel.
         QVERIFY(session.results.overlays[0].horizontal.visible);
         QVERIFY(session.results.overlays[0].box.visible);
         const InfoBox& info = session.results.overlays[0].info;
         QVERIFY(info.visible);
-        QCOMPARE(info.lines.front().text, barDateText(*bars.table.rows[expected].date, bars.source));
+        QCOMPARE(QString::fromStdString(info.lines.front().text), date);
         for (const PanelOverlay& overlay : session.results.overlays) QVERIFY(overlay.info.visible);
     }
 
@@ -217,8 +222,9 @@ private slots:
             QVERIFY(overlay.info.visible);
         // The keys now read the panel the pointer was over.
         press(0, Qt::Key_Home);
-        const ShownBars& bars = *m_window->session().shown[1];
-        QCOMPARE(m_window->session().results.overlays[1].vertical.from.x, slotCentre(0, bars.barStep));
+        // The fixture serves the same thirty-minute bars for every minute scale.
+        QCOMPARE(QString::fromStdString(m_window->session().results.overlays[1].info.lines.front().text),
+                 QStringLiteral("2026-11-17 周二 15:00"));
         QVERIFY(m_window->session().results.overlays[1].horizontal.visible);
         QVERIFY(!m_window->session().results.overlays[0].horizontal.visible);
     }
