@@ -6,43 +6,14 @@
 #include <SQLiteCpp/Transaction.h>
 
 #include <algorithm>
+#include <limits>
 
+#include "barstore/bar_rows.h"
 #include "barstore/sound_reply.h"
 #include "barstore/stored_date.h"
 
 namespace zorvik {
 namespace {
-
-constexpr const char* kBarColumns = "at, open, high, low, close, volume";
-
-std::optional<double> cellOf(const SQLite::Column& column) {
-    if (column.isNull()) return std::nullopt;
-    return column.getDouble();
-}
-
-// A row selected with kBarColumns.
-Bar barOf(SQLite::Statement& query) {
-    return Bar{dateFromStored(query.getColumn(0).getInt64()),
-               cellOf(query.getColumn(1)),
-               cellOf(query.getColumn(2)),
-               cellOf(query.getColumn(3)),
-               cellOf(query.getColumn(4)),
-               cellOf(query.getColumn(5))};
-}
-
-void bindCell(SQLite::Statement& statement, int index, const std::optional<double>& cell) {
-    if (cell) {
-        statement.bind(index, *cell);
-    } else {
-        statement.bind(index);  // NULL: an empty cell stays empty
-    }
-}
-
-// Cells of sound replies are never NaN or -0, so == tells equal bits.
-bool sameBar(const Bar& a, const Bar& b) {
-    return a.date == b.date && a.open == b.open && a.high == b.high && a.low == b.low && a.close == b.close &&
-           a.volume == b.volume;
-}
 
 bool sameBars(const std::vector<Bar>& a, const std::vector<Bar>& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), sameBar);
@@ -77,6 +48,17 @@ MergeResult BarStore::merge(const std::string& symbol, BarPeriod period, const B
 
         const std::int64_t oldest = storedDate(*reply.rows.front().date);
 
+        // A lagging reply ends before the stored bars do; the transaction is
+        // left uncommitted, so not even the refresh time changes.
+        SQLite::Statement newestQuery(*m_db, "SELECT max(at) FROM bars WHERE series_id = ?");
+        newestQuery.bind(1, seriesId);
+        newestQuery.executeStep();
+        if (!newestQuery.getColumn(0).isNull() &&
+            newestQuery.getColumn(0).getInt64() > storedDate(*reply.rows.back().date)) {
+            result.outcome = MergeOutcome::Stored;
+            return result;
+        }
+
         std::vector<Bar> covered;  // stored bars dated on or after the reply's oldest bar
         SQLite::Statement coveredQuery(*m_db, std::string("SELECT ") + kBarColumns +
                                                   " FROM bars WHERE series_id = ? AND at >= ? ORDER BY at");
@@ -101,20 +83,7 @@ MergeResult BarStore::merge(const std::string& symbol, BarPeriod period, const B
             if (!rebased) erase.bind(2, oldest);
             erase.exec();
 
-            SQLite::Statement insert(*m_db,
-                                     "INSERT INTO bars (series_id, at, open, high, low, close, volume) "
-                                     "VALUES (?, ?, ?, ?, ?, ?, ?)");
-            for (const Bar& bar : reply.rows) {
-                insert.bind(1, seriesId);
-                insert.bind(2, storedDate(*bar.date));
-                bindCell(insert, 3, bar.open);
-                bindCell(insert, 4, bar.high);
-                bindCell(insert, 5, bar.low);
-                bindCell(insert, 6, bar.close);
-                bindCell(insert, 7, bar.volume);
-                insert.exec();
-                insert.reset();
-            }
+            insertBars(*m_db, seriesId, reply.rows);
         }
         transaction.commit();
         result.outcome = MergeOutcome::Stored;
@@ -127,16 +96,17 @@ MergeResult BarStore::merge(const std::string& symbol, BarPeriod period, const B
 }
 
 std::optional<BarTable> BarStore::readBars(const std::string& symbol, BarPeriod period,
-                                           std::optional<int> newest) {
+                                           std::optional<int> newest, std::optional<DateTime> end) {
     try {
         // Newest first with a limit, then turned round: row 0 is the oldest.
         SQLite::Statement query(*m_db, std::string("SELECT ") + kBarColumns +
                                            " FROM bars WHERE series_id = "
                                            "(SELECT id FROM series WHERE symbol = ? AND period = ?) "
-                                           "ORDER BY at DESC LIMIT ?");
+                                           "AND at <= ? ORDER BY at DESC LIMIT ?");
         query.bind(1, symbol);
         query.bind(2, std::string(periodKey(period)));
-        query.bind(3, newest.value_or(-1));  // a negative limit is no limit
+        query.bind(3, end ? storedDate(*end) : std::numeric_limits<std::int64_t>::max());
+        query.bind(4, newest.value_or(-1));  // a negative limit is no limit
         BarTable table;
         while (query.executeStep()) table.rows.push_back(barOf(query));
         std::reverse(table.rows.begin(), table.rows.end());
@@ -149,6 +119,11 @@ std::optional<BarTable> BarStore::readBars(const std::string& symbol, BarPeriod 
 
 std::optional<BarTable> BarStore::newest(const std::string& symbol, BarPeriod period, int count) {
     return readBars(symbol, period, std::max(count, 0));
+}
+
+std::optional<BarTable> BarStore::ending(const std::string& symbol, BarPeriod period,
+                                         std::optional<DateTime> end, int count) {
+    return readBars(symbol, period, std::max(count, 0), end);
 }
 
 std::optional<BarTable> BarStore::exportBars(const std::string& symbol, BarPeriod period) {

@@ -16,12 +16,6 @@ namespace {
 
 const std::string kSymbol = "sh600519";
 
-// `table` with one change made by `edit`.
-BarTable edited(BarTable table, const std::function<void(BarTable&)>& edit) {
-    edit(table);
-    return table;
-}
-
 TEST(MergeRules, ASoundReplyReplacesItsRangeAndKeepsOlderBarsOnlyOnTheSameBase) {
     struct Case {
         const char* name;
@@ -34,11 +28,6 @@ TEST(MergeRules, ASoundReplyReplacesItsRangeAndKeepsOlderBarsOnlyOnTheSameBase) 
         {"into an empty store", {}, dayBars(0, 5), dayBars(0, 5), true},
         {"the same reply again", {dayBars(0, 5)}, dayBars(0, 5), dayBars(0, 5), false},
         {"newer bars extend the stored ones", {dayBars(0, 5)}, dayBars(2, 6), dayBars(0, 8), true},
-        {"a reply inside the stored range that agrees with it",
-         {dayBars(0, 8)},
-         dayBars(2, 4),
-         dayBars(0, 6),
-         true},
         {"a reply that agrees up to the newest stored bar",
          {dayBars(0, 8)},
          dayBars(3, 5),
@@ -84,11 +73,6 @@ TEST(MergeRules, ASoundReplyReplacesItsRangeAndKeepsOlderBarsOnlyOnTheSameBase) 
          dayBars(7, 3),
          dayBars(7, 3),
          true},
-        {"a reply older than everything stored replaces it all",
-         {dayBars(5, 5)},
-         dayBars(0, 3),
-         dayBars(0, 3),
-         true},
         {"a history re-based twice",
          {dayBars(0, 8, 10.0), dayBars(2, 8, 30.0)},
          joined(dayBars(4, 6, 30.0), dayBars(10, 2, 30.0)),
@@ -112,6 +96,34 @@ TEST(MergeRules, ASoundReplyReplacesItsRangeAndKeepsOlderBarsOnlyOnTheSameBase) 
         const auto stored = store->exportBars(kSymbol, BarPeriod::Day);
         ASSERT_TRUE(stored) << c.name;
         expectSameCells(*stored, c.expected, c.name);
+    }
+}
+
+TEST(MergeRules, ALaggingReplyStoresNothingAndDeletesNothing) {
+    struct Case {
+        const char* name;
+        BarTable stored;
+        BarTable reply;
+    };
+    const Case cases[] = {
+        {"inside the stored range and agreeing with it", dayBars(0, 8), dayBars(2, 4)},
+        {"older than everything stored", dayBars(5, 5), dayBars(0, 3)},
+        {"ending a bar before the newest stored bar", dayBars(0, 8), dayBars(0, 7)},
+        {"on another price basis", dayBars(0, 8, 10.0), dayBars(2, 4, 20.0)},
+        {"with a bar the store does not hold", dayBars(0, 8),
+         edited(dayBars(2, 4), [](BarTable& t) { t.rows[1].close = 77.0; })},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        auto store = openStore(folder.path() / "bars.db");
+        ASSERT_TRUE(store) << c.name;
+        ASSERT_EQ(store->merge(kSymbol, BarPeriod::Day, c.stored, refreshTime(1)).outcome,
+                  MergeOutcome::Stored);
+        const MergeResult result = store->merge(kSymbol, BarPeriod::Day, c.reply, refreshTime(2));
+        EXPECT_EQ(result.outcome, MergeOutcome::Stored) << c.name << ": " << result.reason;
+        EXPECT_FALSE(result.changed) << c.name;
+        EXPECT_EQ(store->lastRefreshed(kSymbol, BarPeriod::Day), refreshTime(1)) << c.name;
+        expectSameCells(*store->exportBars(kSymbol, BarPeriod::Day), c.stored, c.name);
     }
 }
 

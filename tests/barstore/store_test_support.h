@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +34,12 @@ inline BarTable dayBars(int from, int count, double base = 10.0) {
         const double open = base + 0.25 * day;
         table.rows.push_back(Bar{dayDate(day), open, open + 1.5, open - 0.5, open + 0.75, 1000.0 + day});
     }
+    return table;
+}
+
+/// `table` with one change made by `edit`.
+inline BarTable edited(BarTable table, const std::function<void(BarTable&)>& edit) {
+    edit(table);
     return table;
 }
 
