@@ -43,6 +43,12 @@ std::string serviceDateText(const DateTime& date) {
     return text;
 }
 
+bool answersNoBars(std::string_view reply) {
+    // The service's empty answer holds the series' key with an empty list,
+    // e.g. "qfqday":[] ; the quotes may be gone once decoded and cut.
+    return reply.find(":[]") != std::string_view::npos && reply.find("[[") == std::string_view::npos;
+}
+
 std::string olderPageUrl(const std::string& base, const std::string& symbol, const std::string& dayScale,
                          const OlderPageRange& range) {
     return dayBarsUrl(base, symbol, dayScale, serviceDateText(range.start), serviceDateText(range.end));

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "market/date_time.h"
 
@@ -24,6 +25,11 @@ std::optional<OlderPageRange> olderPageRange(const std::string& dayScale, const 
 
 /// The date as the day-bar service takes it: "YYYY-MM-DD".
 std::string serviceDateText(const DateTime& date);
+
+/// Whether a day-bar reply that holds no bar is the service's answer that
+/// it has none in the range asked for (an empty bar list, "[]"), rather than
+/// an error page, "null" or garbage, which say nothing about the series.
+bool answersNoBars(std::string_view reply);
 
 /// URL of at most 320 forward-adjusted dayScale bars dated within `range`,
 /// the newest of them; otherwise the same request as dayBarsUrl.

@@ -58,3 +58,27 @@ TEST(OlderPage, UrlCarriesBothDatesInTheEmptyPlacesOfTheNewestRequest) {
 
 }  // namespace
 }  // namespace zorvik
+
+namespace zorvik {
+namespace {
+
+TEST(OlderPage, OnlyAnEmptyBarListAnswersThatThereAreNoBars) {
+    struct Case {
+        const char* reply;
+        bool noBars;
+    };
+    const Case cases[] = {
+        {R"(kline_dayqfq={"code":0,"msg":"","data":{"sh600519":{"qfqday":[],"qt":{}}}})", true},
+        {R"(kline_dayqfq={"code":0,"msg":"","data":{"sh000001":{"day":[],"qt":{}}}})", true},
+        {R"(kline_dayqfq={"code":0,"data":{"sh600519":{"qfqday":[["2024-01-02","1","2","3","0.5","9"]]}}})",
+         false},
+        {"null", false},
+        {"", false},
+        {"<html><body>404 Not Found</body></html>", false},
+        {R"(kline_dayqfq={"code":-1,"msg":"bad param"})", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(answersNoBars(c.reply), c.noBars) << c.reply;
+}
+
+}  // namespace
+}  // namespace zorvik
