@@ -49,9 +49,4 @@ void insertBars(SQLite::Database& db, std::int64_t seriesId, std::span<const Bar
     }
 }
 
-bool sameBar(const Bar& a, const Bar& b) {
-    return a.date == b.date && a.open == b.open && a.high == b.high && a.low == b.low && a.close == b.close &&
-           a.volume == b.volume;
-}
-
 }  // namespace zorvik

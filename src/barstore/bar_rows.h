@@ -22,8 +22,4 @@ Bar barOf(SQLite::Statement& query);
 /// Throws SQLite::Exception when the store cannot be written.
 void insertBars(SQLite::Database& db, std::int64_t seriesId, std::span<const Bar> bars);
 
-/// Whether two bars agree in the date and every cell. Cells of sound
-/// replies are never NaN or -0, so == tells equal bits.
-bool sameBar(const Bar& a, const Bar& b);
-
 }  // namespace zorvik

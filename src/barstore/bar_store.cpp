@@ -15,8 +15,9 @@
 namespace zorvik {
 namespace {
 
+// Cells of sound replies are never NaN or -0, so == tells equal bits.
 bool sameBars(const std::vector<Bar>& a, const std::vector<Bar>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), sameBar);
+    return std::equal(a.begin(), a.end(), b.begin(), b.end());
 }
 
 }  // namespace
@@ -72,7 +73,7 @@ MergeResult BarStore::merge(const std::string& symbol, BarPeriod period, const B
         const bool hasOlder = olderQuery.executeStep();
         // The stored bar of the reply's oldest date, when there is one, is
         // the first covered bar.
-        const bool sameBase = !covered.empty() && sameBar(covered.front(), reply.rows.front());
+        const bool sameBase = !covered.empty() && covered.front() == reply.rows.front();
         const bool rebased = hasOlder && !sameBase;
         const bool replaced = !sameBars(covered, reply.rows);
 

@@ -68,7 +68,7 @@ BackfillResult BarStore::mergeOlder(const std::string& symbol, BarPeriod period,
             result.outcome = BackfillOutcome::NoJoint;
             return result;
         }
-        if (!sameBar(barOf(jointQuery), joint)) {
+        if (!(barOf(jointQuery) == joint)) {  // sound cells: == tells equal bits
             result.outcome = BackfillOutcome::Rebased;
             return result;
         }
