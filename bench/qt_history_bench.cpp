@@ -100,6 +100,22 @@ void zoomStepThreePanels(benchmark::State& state) {
 }
 BENCHMARK(zoomStepThreePanels)->Unit(benchmark::kMillisecond);
 
+// Where a step's time goes: one price panel of 2,000 or 145 bars alone.
+void redrawOnePanel(benchmark::State& state) {
+    HistoryPanels panels;
+    const int barsShown = static_cast<int>(state.range(0));
+    PanelSettings settings;
+    settings.barsShown = barsShown;
+    settings.periodLabel = "日线";
+    const TrendTable shown = panels.trends[0].shown(4999, barsShown);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            DRAW_KXT(*panels.surfaces[0], shown, settings, ChartLayout{}, systemShortDate));
+    }
+    state.SetLabel(std::to_string(barsShown + 1) + " bars, 3840x700");
+}
+BENCHMARK(redrawOnePanel)->Arg(1999)->Arg(144)->Unit(benchmark::kMillisecond);
+
 void memoryOfThreeLongPanels(benchmark::State& state) {
     const double before = residentMiB();
     double held = 0.0;
