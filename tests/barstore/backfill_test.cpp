@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "barstore/bar_store.h"
 #include "barstore/store_test_support.h"
+#include "support/run_process.h"
 #include "support/temp_folder.h"
 
 namespace zorvik {
@@ -180,6 +182,47 @@ TEST(Backfill, EndingReadsAnyStoredStretch) {
         ASSERT_TRUE(table) << c.name;
         expectSameCells(*table, c.expected, c.name);
     }
+}
+
+}  // namespace
+}  // namespace zorvik
+
+namespace zorvik {
+namespace {
+
+// A store written before the series' start was kept: schema version 1, made
+// here by Python's own SQLite with the tables as that version had them.
+TEST(Backfill, AStoreOfTheFirstSchemaIsUpgradedAndPagesOn) {
+    TempFolder folder;
+    const std::filesystem::path path = folder.path() / "bars.db";
+    const std::string script =
+        "import sqlite3, sys\n"
+        "db = sqlite3.connect(sys.argv[1])\n"
+        "db.executescript('''\n"
+        "CREATE TABLE series (id INTEGER PRIMARY KEY, symbol TEXT NOT NULL, period TEXT NOT NULL,\n"
+        "  refreshed_at INTEGER NOT NULL, UNIQUE (symbol, period));\n"
+        "CREATE TABLE bars (series_id INTEGER NOT NULL, at INTEGER NOT NULL, open REAL NOT NULL,\n"
+        "  high REAL NOT NULL, low REAL NOT NULL, close REAL NOT NULL, volume REAL,\n"
+        "  PRIMARY KEY (series_id, at)) WITHOUT ROWID;\n"
+        "INSERT INTO series VALUES (1, 'sh600519', 'day', 1765432100);\n"
+        "INSERT INTO bars VALUES (1, 20240111000000, 12.5, 14.0, 12.0, 13.25, 1010.0);\n"
+        "INSERT INTO bars VALUES (1, 20240112000000, 12.75, 14.25, 12.25, 13.5, 1011.0);\n"
+        "PRAGMA user_version = 1;\n"
+        "''')\n"
+        "db.commit()\n";
+    const ProcessResult made = runProcess({ZORVIK_PYTHON, "-c", script, path.string()});
+    ASSERT_EQ(made.exitStatus, 0) << made.err;
+
+    StoreOpening opening = BarStore::open(path);
+    ASSERT_EQ(opening.outcome, StoreOpenOutcome::Opened) << opening.reason;
+    BarStore& store = *opening.store;
+    // Days 10 and 11 after 2024-01-01 are the two stored bars.
+    expectSameCells(*store.exportBars(kPaged, BarPeriod::Day), dayBars(10, 2), "kept through the upgrade");
+    EXPECT_EQ(store.reachesSeriesStart(kPaged, BarPeriod::Day), false);
+    EXPECT_EQ(store.mergeOlder(kPaged, BarPeriod::Day, dayBars(4, 7)).outcome, BackfillOutcome::Joined);
+    EXPECT_EQ(store.mergeOlder(kPaged, BarPeriod::Day, BarTable{}).outcome, BackfillOutcome::SeriesStart);
+    EXPECT_EQ(store.reachesSeriesStart(kPaged, BarPeriod::Day), true);
+    expectSameCells(*store.exportBars(kPaged, BarPeriod::Day), dayBars(4, 8), "paged");
 }
 
 }  // namespace
