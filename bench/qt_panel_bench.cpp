@@ -79,12 +79,15 @@ struct BenchPanels {
             panels[i]->place(QRect(0, i * height, width, height));
             panels[i]->installEventFilter(&counter);
         }
-        ViewTarget target{market,
-                          "http://sina",
-                          "http://qq",
-                          {&panels[0]->surface(), &panels[1]->surface(), &panels[2]->surface()},
-                          systemShortDate};
-        GPSJ(session, target);
+        // The start-up view, drawn as the window draws it from the bars it keeps.
+        const ViewPlan plan = planGPSJ();
+        beginView(session, plan);
+        for (const PanelJob& job : plan.jobs) {
+            drawPanelJob(session, plan, job,
+                         loadPanelJob(job, session.security.symbol, market, "http://sina", "http://qq"),
+                         {&panels[0]->surface(), &panels[1]->surface(), &panels[2]->surface()},
+                         systemShortDate);
+        }
         window.show();
         QCoreApplication::processEvents();
         for (int i = 0; i < 3; ++i) sizes[i] = {panels[i]->widthTwips(), panels[i]->heightTwips()};
@@ -129,10 +132,11 @@ void crosshairKeyStep(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0));
     const int height = static_cast<int>(state.range(1));
     BenchPanels bench(width, height);
-    const int rows = static_cast<int>(bench.session.shown[0]->table.rows.size());
+    const std::optional<BarRows> rows = bench.session.shown[0]->rows;
     std::optional<int> row;
     for (auto _ : state) {
-        row = row && *row == rows - 1 ? stepped(row, BarKey::Home, rows) : stepped(row, BarKey::Right, rows);
+        row =
+            row && *row == rows->last ? stepped(row, BarKey::Home, rows) : stepped(row, BarKey::Right, rows);
         const std::optional<KeyedHair> hair = hairAtRow(bench.session.results, bench.session.shown, 0, *row);
         crosshairMouseMove(bench.session.results, 0, hair->x, hair->y.value_or(0), bench.sizes);
         showBarsAt(bench.session.results, bench.session.shown, 0, hair->x, true);

@@ -11,13 +11,10 @@
 #include "chart/info_box_place.h"
 #include "chart/readout_box_span.h"
 #include "qt/base_font.h"
+#include "qt/qt_color.h"
 
 namespace zorvik {
 namespace {
-
-QColor toQColor(Rgb c) {
-    return QColor(c.r, c.g, c.b);
-}
 
 // The value box's font: its pixel size follows the box's height in logical pixels.
 QFont boxFont(double heightPixels) {
@@ -30,12 +27,13 @@ QFont boxFont(double heightPixels) {
 // runs down from there. It is as wide as its text needs and ends at the
 // latest at the panel's right edge.
 QRectF boxArea(const QtSurface& surface, const ReadoutBox& box) {
-    const double scale = surface.pixelsPerTwip();
-    const QFontMetricsF metrics(boxFont(box.height * scale));
-    const double textTwips = metrics.horizontalAdvance(QString::fromStdString(box.text)) / scale;
+    const TwipsScale& scale = surface.twipsScale();
+    const double height = scale.exactPixels({box.height});
+    const QFontMetricsF metrics(boxFont(height));
+    const double textTwips = scale.twips(metrics.horizontalAdvance(QString::fromStdString(box.text))).value;
     const double panelRight = surface.fromPixels(QPointF(surface.logicalSize().width(), 0)).x;
     const ReadoutBoxSpan span = fitReadoutBox(textTwips, box, panelRight);
-    return QRectF(surface.toPixels({span.left, box.top}), QSizeF(span.width * scale, box.height * scale));
+    return QRectF(surface.toPixels({span.left, box.top}), QSizeF(scale.exactPixels({span.width}), height));
 }
 
 // The info box's text: the panel's 10-point face, at the screen's resolution.
@@ -87,10 +85,10 @@ void ChartPanelWidget::place(const QRect& geometry) {
 }
 
 double ChartPanelWidget::widthTwips() const {
-    return width() / m_surface.pixelsPerTwip();
+    return m_surface.twipsScale().twips(width()).value;
 }
 double ChartPanelWidget::heightTwips() const {
-    return height() / m_surface.pixelsPerTwip();
+    return m_surface.twipsScale().twips(height()).value;
 }
 
 QRect ChartPanelWidget::coverOf(const QRectF& area) const {
@@ -103,11 +101,14 @@ QRect ChartPanelWidget::coverOf(const QRectF& area) const {
 
 PanelOverlay ChartPanelWidget::placedOverlay() const {
     PanelOverlay placed = m_sessionOverlay;
-    const double perTwip = m_surface.pixelsPerTwip();
+    const TwipsScale& scale = m_surface.twipsScale();
+    const auto pixels = [&](Point design) {
+        return QPointF(scale.exactPixels({design.x}), scale.exactPixels({design.y}));
+    };
     for (HairLine* hair : {&placed.vertical, &placed.horizontal}) {
         if (hair->space != HairSpace::Design) continue;
-        hair->from = m_surface.fromPixels(QPointF(hair->from.x, hair->from.y) * perTwip);
-        hair->to = m_surface.fromPixels(QPointF(hair->to.x, hair->to.y) * perTwip);
+        hair->from = m_surface.fromPixels(pixels(hair->from));
+        hair->to = m_surface.fromPixels(pixels(hair->to));
         hair->space = HairSpace::Panel;
     }
     return placed;
@@ -119,7 +120,7 @@ QRegion ChartPanelWidget::overlayRegion(const PanelOverlay& overlay) const {
         if (hair->visible)
             region += coverOf(QRectF(m_surface.toPixels(hair->from), m_surface.toPixels(hair->to)));
     if (overlay.box.visible) region += coverOf(boxArea(m_surface, overlay.box));
-    if (overlay.info.visible) region += coverOf(infoArea(overlay));
+    if (overlay.info.visible) region += coverOf(infoLayout(overlay.info).area);
     return region;
 }
 
@@ -135,53 +136,79 @@ const QStaticText& ChartPanelWidget::infoText(const std::string& text) const {
     return *m_infoTexts.insert(key, laidOut);
 }
 
-QRectF ChartPanelWidget::infoArea(const PanelOverlay& overlay) const {
-    const InfoBox& info = overlay.info;
+ChartPanelWidget::InfoLayout ChartPanelWidget::infoLayout(const InfoBox& info) const {
     if (!info.visible) return {};
     double labelWidth = 0;
     double textWidth = 0;
     double dateWidth = 0;
+    int fields = 0;
     for (const InfoLine& line : info.lines) {
         const double text = infoText(line.text).size().width();
-        // The date line has no label and spans both columns.
+        // The date line has no label and spans the whole box.
         if (line.label.empty()) {
             dateWidth = std::max(dateWidth, text);
             continue;
         }
+        ++fields;
         labelWidth = std::max(labelWidth, infoText(line.label).size().width());
         textWidth = std::max(textWidth, text);
     }
+    const int heads = static_cast<int>(info.lines.size()) - fields;
+    const double column = labelWidth + kInfoColumnGap + textWidth;
     // One padding more at the right: the arrows after the trend values come
     // from a fallback face whose ink may run past its advance.
-    const double width = std::max(dateWidth, labelWidth + kInfoColumnGap + textWidth) + 3 * kInfoPadding;
-    const double height = info.lines.size() * m_infoLineHeight + 2 * kInfoPadding;
-    const double widthTwips = width / m_surface.pixelsPerTwip();
-    const Point topLeft =
-        infoBoxTopLeft(info.corner, PanelFrame{0, 0, info.plotWidth, info.plotHeight}, widthTwips);
-    return QRectF(m_surface.toPixels(topLeft), QSizeF(width, height));
+    const auto size = [&](int columns) {
+        const int rows = heads + (fields + columns - 1) / columns;
+        const double width =
+            std::max(dateWidth, columns * column + (columns - 1) * 2 * kInfoColumnGap) + 3 * kInfoPadding;
+        return QSizeF(width, rows * m_infoLineHeight + 2 * kInfoPadding);
+    };
+    const TwipsScale& scale = m_surface.twipsScale();
+    const auto twips = [&](QSizeF pixels) {
+        return InfoBoxSize{scale.twips(pixels.width()).value, scale.twips(pixels.height()).value};
+    };
+    const QSizeF one = size(1);
+    const QSizeF two = size(2);
+    const InfoBoxPlacement placed =
+        placeInfoBox(twips(one), twips(two), info.hairX, info.clearance, info.plotWidth, info.plotHeight);
+    return {QRectF(m_surface.toPixels(placed.topLeft), placed.columns == 1 ? one : two), placed.columns,
+            column};
 }
 
-void ChartPanelWidget::paintInfo(QPainter& painter, const InfoBox& info, const QRectF& area) const {
-    // Nearly black: the white, red and green values stand out as on the candles.
-    painter.fillRect(area, QColor(16, 16, 16));
+QRectF ChartPanelWidget::infoBoxArea() const {
+    return infoLayout(placedOverlay().info).area;
+}
+
+void ChartPanelWidget::paintInfo(QPainter& painter, const InfoBox& info, const InfoLayout& layout) const {
+    painter.fillRect(layout.area, toQColor(palette::infoBackground));
     painter.setPen(QPen(toQColor(palette::hair), 1));
-    painter.drawRect(area.adjusted(0.5, 0.5, -0.5, -0.5));
+    painter.drawRect(layout.area.adjusted(0.5, 0.5, -0.5, -0.5));
     painter.setFont(m_infoFont);
-    const QRectF inner = area.adjusted(kInfoPadding, kInfoPadding, -2 * kInfoPadding, -kInfoPadding);
+    const QRectF inner = layout.area.adjusted(kInfoPadding, kInfoPadding, -2 * kInfoPadding, -kInfoPadding);
+    int fields = 0;
+    for (const InfoLine& line : info.lines) fields += line.label.empty() ? 0 : 1;
+    const int perColumn = (fields + layout.columns - 1) / std::max(1, layout.columns);
     double y = inner.top();
+    int field = 0;
     for (const InfoLine& line : info.lines) {
         const QStaticText& text = infoText(line.text);
         if (line.label.empty()) {
             painter.setPen(toQColor(line.color));
             painter.drawStaticText(QPointF(inner.left(), y), text);
-        } else {
-            painter.setPen(toQColor(palette::hair));
-            painter.drawStaticText(QPointF(inner.left(), y), infoText(line.label));
-            painter.setPen(toQColor(line.color));
-            // Values are right-aligned so their decimals line up.
-            painter.drawStaticText(QPointF(inner.right() - text.size().width(), y), text);
+            y += m_infoLineHeight;
+            continue;
         }
-        y += m_infoLineHeight;
+        // Fields run down the first column, then down the second.
+        const int column = perColumn > 0 ? field / perColumn : 0;
+        const double left = inner.left() + column * (layout.columnWidth + 2 * kInfoColumnGap);
+        const double right = layout.columns == 1 ? inner.right() : left + layout.columnWidth;
+        const double top = y + (perColumn > 0 ? field % perColumn : 0) * m_infoLineHeight;
+        painter.setPen(toQColor(palette::hair));
+        painter.drawStaticText(QPointF(left, top), infoText(line.label));
+        painter.setPen(toQColor(line.color));
+        // Values are right-aligned so their decimals line up.
+        painter.drawStaticText(QPointF(right - text.size().width(), top), text);
+        ++field;
     }
 }
 
@@ -208,11 +235,11 @@ void ChartPanelWidget::paintEvent(QPaintEvent* event) {
     // The info box once, whole: it is opaque, so painting it past the
     // parts repaints only its own pixels, and its texts are drawn once.
     if (m_overlay.info.visible) {
-        const QRectF info = infoArea(m_overlay);
-        if (event->region().intersects(coverOf(info))) paintInfo(painter, m_overlay.info, info);
+        const InfoLayout info = infoLayout(m_overlay.info);
+        if (event->region().intersects(coverOf(info.area))) paintInfo(painter, m_overlay.info, info);
     }
     if (!m_notice.isEmpty()) {
-        painter.setPen(Qt::white);
+        painter.setPen(toQColor(palette::white));
         painter.drawText(rect(), Qt::AlignCenter, m_notice);
     }
 }
@@ -240,7 +267,7 @@ void ChartPanelWidget::paintOverlay(QPainter& painter, const QRect& part) const 
         painter.fillRect(area, toQColor(box.background));
         painter.setFont(boxFont(area.height()));
         painter.setPen(toQColor(box.foreground));
-        const double padding = readoutTextPadding * m_surface.pixelsPerTwip();
+        const double padding = m_surface.twipsScale().exactPixels({readoutTextPadding});
         painter.drawText(area.adjusted(padding, 0, -padding, 0), Qt::AlignLeft | Qt::AlignVCenter,
                          QString::fromStdString(box.text));
     }

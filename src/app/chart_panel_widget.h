@@ -35,6 +35,10 @@ public:
     /// picture: a mouse move then costs the hairs, not a blit of the panel.
     void updateOverlay();
 
+    /// Where the info box of the overlay stands, in logical pixels of the
+    /// panel; empty when hidden.
+    QRectF infoBoxArea() const;
+
     /// A line of text painted in the middle of the panel over its picture,
     /// such as "正在下载…" while its bars are on the way; empty for none.
     void setNotice(const QString& notice);
@@ -67,9 +71,17 @@ private:
     /// with a margin for the pen and rounding, within the panel.
     QRegion overlayRegion(const PanelOverlay& overlay) const;
     QRect coverOf(const QRectF& area) const;
-    /// The info box of `overlay` in logical pixels; empty when hidden.
-    QRectF infoArea(const PanelOverlay& overlay) const;
-    void paintInfo(QPainter& painter, const InfoBox& info, const QRectF& area) const;
+    /// An info box as painted: its area in logical pixels (empty when
+    /// hidden), its number of field columns and their width in pixels.
+    struct InfoLayout {
+        QRectF area;
+        int columns = 1;
+        double columnWidth = 0;
+    };
+    /// Measures the lines of `info`, lays them out in one column, or two
+    /// where the plot is too short, and places the box clear of the hair.
+    InfoLayout infoLayout(const InfoBox& info) const;
+    void paintInfo(QPainter& painter, const InfoBox& info, const InfoLayout& layout) const;
     /// `text` laid out once in the info box's font: a bar read again costs
     /// no text shaping.
     const QStaticText& infoText(const std::string& text) const;

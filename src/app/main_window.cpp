@@ -226,7 +226,9 @@ void FrmMain::startUp() {
     setEnabled(false);
     m_watchlist.MYGU(m_deps.settings.dataDir / "my.txt");
     m_watchlistTop = 0;
-    m_session.layout = ChartLayout{800, 300, 80, 1100};
+    // The left margin widens where the price labels, measured in the
+    // panels' own text face, would not fit it.
+    m_session.layout = fitLabelMargin(ChartLayout{800, 300, 80, 1100}, m_panels[0]->surface());
     m_preferences = readPreferences(preferencesPath(m_deps.settings.dataDir));
     m_session.security = m_preferences.lastSecurity;
     {
@@ -291,7 +293,7 @@ void FrmMain::layoutPass() {
     m_watchlistPanel->place(QRect(0, 0, scale.pixels({kWatchlistWidth}), scale.pixels({listHeight})));
     m_scrollBar->setGeometry(scale.pixels({kWatchlistWidth}), 0, scale.pixels({kScrollBarWidth}),
                              scale.pixels({listHeight}));
-    {
+    if (!m_laidOut) {
         // The value goes back to 1 without a redraw of its own; the redraw follows.
         QSignalBlocker quiet(m_scrollBar);
         m_scrollBar->setValue(1);
@@ -304,9 +306,18 @@ void FrmMain::layoutPass() {
         int bottom = scale.pixels({panelHeight * (i + 1)});
         m_panels[i]->place(QRect(scale.pixels({panelLeft}), top, scale.pixels({panelWidth}), bottom - top));
     }
-    m_watchlistTop = 0;
-    drawWatchlist();
-    runView(planGPSJ());
+    // The first layout shows the start-up view; a later one (the user
+    // resizing) redraws the view on screen at the new size and keeps the
+    // watchlist where it was scrolled.
+    if (m_laidOut) {
+        drawWatchlist();
+        drawView(true);
+    } else {
+        m_watchlistTop = 0;
+        drawWatchlist();
+        runView(planGPSJ());
+        m_laidOut = true;
+    }
     setEnabled(true);
 }
 
@@ -546,8 +557,7 @@ void FrmMain::onChartKey(int key) {
                           : key == Qt::Key_Right ? BarKey::Right
                           : key == Qt::Key_Home  ? BarKey::Home
                                                  : BarKey::End;
-    if (std::optional<int> row = stepped(from, barKey, static_cast<int>(shown->table.rows.size())))
-        showChosenRow(*row);
+    if (std::optional<int> row = stepped(from, barKey, shown->rows)) showChosenRow(*row);
 }
 
 void FrmMain::showChosenRow(int row) {
@@ -567,8 +577,10 @@ void FrmMain::showChosenRow(int row) {
 }
 
 void FrmMain::pageWatchlist(int step) {
-    const std::optional<int> row = pagedRow(m_watchlist, m_markedSymbol, step);
+    const std::optional<int> row =
+        pagedRow(m_watchlist, PagingStart{m_session.security.symbol, m_markedSymbol, m_deletedRow}, step);
     if (!row) return;
+    m_deletedRow.reset();
     const WatchRecord record = recordAtShownRow(m_watchlist, *row);
     m_markedSymbol = record.symbol;
     const TwipsScale scale(*this);
@@ -635,6 +647,7 @@ void FrmMain::onWatchlistPressed(double yTwips) {
     drawClickMarker(m_watchlistPanel->surface(), clickedRow(yTwips));
     m_watchlistPanel->update();
     m_markedSymbol = record->symbol;
+    m_deletedRow.reset();
     showSecurity(CurrentSecurity{record->code, record->symbol, record->name});
     if (m_watchlist.UPMY(*record)) saveWatchlist();
 }
@@ -649,11 +662,18 @@ void FrmMain::addToWatchlist() {
 }
 
 void FrmMain::deleteFromWatchlist() {
-    if (m_watchlist.deleteRecord(m_session.security.symbol)) saveWatchlist();
+    const std::optional<int> row = shownRowOf(m_watchlist, m_session.security.symbol);
+    if (m_watchlist.deleteRecord(m_session.security.symbol)) {
+        // Paging goes on from the deleted record's place.
+        m_deletedRow = row;
+        saveWatchlist();
+    }
     drawWatchlist();
 }
 
 void FrmMain::openWizard(const QString& typed) {
+    // Keys typed in a burst reach the panel until the wizard has the focus: they go on its text.
+    if (m_wizard && m_wizard->typeAhead(typed)) return;
     if (!m_wizard) {
         m_wizard = new FrmJp(this, m_directory);
         connect(m_wizard, &FrmJp::picked, this, &FrmMain::onWizardPick);

@@ -174,6 +174,7 @@ private:
     int m_activePanel = 0;                             ///< the panel the pointer was last over
     std::optional<DateTime> m_chosenDate;              ///< the bar chosen with the keys, by its stamp
     std::optional<std::string> m_markedSymbol;         ///< the watchlist record marked last
+    std::optional<int> m_deletedRow;                   ///< shown row of the record deleted last
     UnixSeconds m_lastAutoRefresh = 0;
     bool m_lastTickInSession = false;
     int m_downloadsStarted = 0;
@@ -194,6 +195,7 @@ private:
     QAction* m_autoRefreshItem = nullptr;
     QAction* m_timeLinkItem = nullptr;
     bool m_layoutQueued = false;
+    bool m_laidOut = false;  ///< the first layout has shown the start-up view
     int m_viewsDrawn = 0;
 };
 

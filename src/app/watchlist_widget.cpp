@@ -22,7 +22,7 @@ void WatchlistWidget::paintEvent(QPaintEvent*) {
 }
 
 void WatchlistWidget::mousePressEvent(QMouseEvent* event) {
-    emit pressedAt(event->position().y() / m_surface.pixelsPerTwip());
+    emit pressedAt(m_surface.twipsScale().twips(event->position().y()).value);
 }
 
 }  // namespace zorvik

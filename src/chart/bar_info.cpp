@@ -33,7 +33,8 @@ InfoLine dateLine(const TrendRow& row, BarSource source) {
 }
 
 InfoLine volumeLine(const TrendRow& row, BarSource source) {
-    const std::string text = row.volume ? volumeText(volumeInLots(*row.volume, source)) : std::string();
+    std::string text = row.volume ? volumeText(*row.volume, source) : std::string();
+    if (!text.empty()) text += "手";
     return {"成交量", text, candleColour(row)};
 }
 
@@ -56,12 +57,13 @@ std::string trendText(const std::optional<double>& value, const std::optional<do
 
 }  // namespace
 
-std::vector<InfoLine> priceBarInfo(const TrendTable& table, int row, BarSource source) {
+std::vector<InfoLine> priceBarInfo(const TrendTable& table, int row, BarSource source,
+                                   std::optional<double> closeBefore) {
     const TrendRow* bar = rowAt(table, row);
     if (!bar) return {};
     const TrendRow* before = rowAt(table, row - 1);
-    std::optional<double> previousClose;
-    if (before && before->close && *before->close != 0) previousClose = before->close;
+    std::optional<double> previousClose = before ? before->close : closeBefore;
+    if (previousClose && *previousClose == 0) previousClose.reset();
 
     auto priceLine = [&](const char* label, const std::optional<double>& price) {
         if (!price) return InfoLine{label, "", palette::white};

@@ -3,6 +3,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "format/number_text.h"
@@ -11,23 +12,35 @@ namespace zorvik {
 
 namespace {
 
-constexpr double sharesPerLot = 100;
-constexpr double wan = 1e4;
-constexpr double yi = 1e8;
+constexpr std::int64_t sharesPerLot = 100;
+constexpr std::int64_t wan = 10000;
+// Hundredths of 万 and of 亿, in lots.
+constexpr std::int64_t wanHundredth = 100;
+constexpr std::int64_t yiHundredth = 1000000;
+constexpr double largestVolume = 1e15;
+
+// "12.35" from 1235 hundredths.
+std::string hundredthsText(std::int64_t hundredths) {
+    const std::int64_t magnitude = hundredths < 0 ? -hundredths : hundredths;
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%s%lld.%02lld", hundredths < 0 ? "-" : "",
+                  static_cast<long long>(magnitude / 100), static_cast<long long>(magnitude % 100));
+    return buffer;
+}
 
 }  // namespace
 
-double volumeInLots(double volume, BarSource source) {
-    return source == BarSource::MinuteService ? volume / sharesPerLot : volume;
-}
-
-std::string volumeText(double lots) {
-    if (!std::isfinite(lots)) return {};
-    const double whole = roundHalfEven(lots, 0);
-    if (std::abs(whole) < wan) return fixedText(whole, 0);
+std::string volumeText(double volume, BarSource source) {
+    if (!std::isfinite(volume) || std::abs(volume) > largestVolume) return {};
+    // Whole shares or lots as the service sent them (halves to even).
+    const auto counted = static_cast<std::int64_t>(std::nearbyint(volume));
+    const std::int64_t lots =
+        source == BarSource::MinuteService ? divideHalfEven(counted, sharesPerLot) : counted;
+    if ((lots < 0 ? -lots : lots) < wan) return std::to_string(lots);
     // The unit is chosen on the rounded figure, so 99999999 lots read "1.00亿".
-    if (std::abs(roundHalfEven(lots / wan, 2)) < wan) return fixedText(lots / wan, 2) + "万";
-    return fixedText(lots / yi, 2) + "亿";
+    const std::int64_t inWan = divideHalfEven(lots, wanHundredth);
+    if ((inWan < 0 ? -inWan : inWan) < wan * 100) return hundredthsText(inWan) + "万";
+    return hundredthsText(divideHalfEven(lots, yiHundredth)) + "亿";
 }
 
 std::string weekdayText(const DateTime& date) {

@@ -11,14 +11,15 @@ namespace zorvik {
 /// month bars) sends dates and counts volume in lots (手) of 100 shares.
 enum class BarSource { MinuteService, DayService };
 
-/// A bar's volume in lots: minute-service volumes divided by 100.
-double volumeInLots(double volume, BarSource source);
-
-/// A volume in lots as Chinese clients show it: whole lots below 1万
-/// ("9999"), then 万 and 亿 with two decimals ("1.23万", "4.56亿"). A number
-/// that rounds up to the next unit is shown in that unit ("1.00亿", not
-/// "10000.00万"). Empty for a non-finite volume.
-std::string volumeText(double lots);
+/// A bar's volume (shares from the minute service, lots from the day
+/// service) as Chinese clients show it in lots (手), without the unit: whole
+/// lots below 1万 ("9999"), then 万 and 亿 with two decimals ("1.23万",
+/// "4.56亿"). Shares become whole lots, and lots hundredths of 万 or 亿, in
+/// integer arithmetic with halves to the even neighbour, as the price texts
+/// round: 12250 lots read "1.22万", 12350 "1.24万". A figure that rounds up to
+/// the next unit is shown in that unit ("1.00亿", not "10000.00万"). Empty for
+/// a volume that is not finite or beyond 10^15.
+std::string volumeText(double volume, BarSource source);
 
 /// The weekday of `date`, "周一" .. "周日"; empty when it is no calendar date.
 std::string weekdayText(const DateTime& date);

@@ -3,7 +3,6 @@
 #include "chart/bar_info.h"
 #include "chart/bar_slots.h"
 #include "chart/hair_height.h"
-#include "chart/info_box_place.h"
 
 namespace zorvik {
 namespace {
@@ -17,14 +16,13 @@ std::vector<InfoLine> infoLines(const ShownBars& bars, int row) {
         case PanelContent::Price:
             break;
     }
-    return priceBarInfo(bars.table, row, bars.source);
+    return priceBarInfo(bars.table, row, bars.source, bars.closeBefore);
 }
 
 void showInfo(PanelOverlay& overlay, const ShownBars& bars, int row, double hairX) {
     std::vector<InfoLine> lines = infoLines(bars, row);
     if (lines.empty()) return;
-    overlay.info = {true, infoBoxCorner(hairX, bars.frame.plotWidth), bars.frame.plotWidth,
-                    bars.frame.plotHeight, std::move(lines)};
+    overlay.info = {true, hairX, bars.barStep, bars.frame.plotWidth, bars.frame.plotHeight, std::move(lines)};
 }
 
 // The value the keyboard's horizontal hair marks on a row of the panel.
@@ -52,7 +50,10 @@ std::optional<int> rowUnderX(const ShownPanels& shown, int panel, double x) {
     const ShownBars& bars = *shown[static_cast<std::size_t>(panel)];
     // Only over the plot area: the readout column right of it shows no bar.
     if (!(x >= 0 && x <= bars.frame.plotWidth)) return std::nullopt;
-    return barUnderX(x, bars.barStep, static_cast<int>(bars.table.rows.size()));
+    const std::optional<int> row = barUnderX(x, bars.barStep, static_cast<int>(bars.table.rows.size()));
+    // A slot before the first bar of a short series is empty: nothing to read.
+    if (!row || !bars.rows || !bars.rows->contains(*row)) return std::nullopt;
+    return row;
 }
 
 void showBarsAt(ChartResults& results, const ShownPanels& shown, int panel, double x, bool timeLinked) {
@@ -72,7 +73,7 @@ void showBarsAt(ChartResults& results, const ShownPanels& shown, int panel, doub
         // Off a bar there is no moment to link: the hair stays at the same x.
         if (!readRow) continue;
         const std::optional<int> row = linkedRow(read.table, read.length, *readRow, bars.table, bars.length);
-        if (!row) {
+        if (!row || !bars.rows || !bars.rows->contains(*row)) {
             overlay.vertical.visible = false;
             continue;
         }
@@ -98,7 +99,8 @@ std::optional<KeyedHair> hairAtRow(const ChartResults& results, const ShownPanel
                                    int row) {
     if (!validPanel(shown, panel)) return std::nullopt;
     const ShownBars& bars = *shown[static_cast<std::size_t>(panel)];
-    if (row < 0 || row >= static_cast<int>(bars.table.rows.size())) return std::nullopt;
+    if (!bars.rows || !bars.rows->contains(row) || row >= static_cast<int>(bars.table.rows.size()))
+        return std::nullopt;
     KeyedHair hair{slotCentre(row, bars.barStep), std::nullopt};
     if (std::optional<double> value = rowValue(bars, row))
         hair.y = valueHeight(results.scale[static_cast<std::size_t>(panel)], *value);

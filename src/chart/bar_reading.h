@@ -22,12 +22,14 @@ void hideBarInfo(ChartResults& results);
 /// and the info boxes. The vertical hairs stay.
 void hideReadouts(ChartResults& results);
 
-/// The row of panel `panel` under x, if the panel shows a bar there.
+/// The row of panel `panel` under x, if the panel shows a bar there: a slot
+/// of a short series' empty leading rows gives nothing.
 std::optional<int> rowUnderX(const ShownPanels& shown, int panel, double x);
 
 /// Where the keyboard puts the crosshair on `row` of panel `panel`: x at the
 /// middle of the row's slot, y at its close (its bar's value in an indicator
 /// panel) on the panel's scale; y is empty when the scale cannot place it.
+/// Nothing for a row that holds no bar.
 struct KeyedHair {
     double x = 0;
     std::optional<double> y;

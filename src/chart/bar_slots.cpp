@@ -18,18 +18,19 @@ double slotCentre(int row, double barStep) {
     return (row + 1) * barStep - candleBodyGap / 2;
 }
 
-std::optional<int> stepped(std::optional<int> row, BarKey key, int rowCount) {
-    if (rowCount <= 0) return std::nullopt;
-    const int newest = rowCount - 1;
+std::optional<int> stepped(std::optional<int> row, BarKey key, std::optional<BarRows> rows) {
+    if (!rows || rows->last < rows->first) return std::nullopt;
+    const int oldest = rows->first;
+    const int newest = rows->last;
     switch (key) {
         case BarKey::Home:
-            return 0;
+            return oldest;
         case BarKey::End:
             return newest;
         case BarKey::Left:
-            return row ? std::clamp(*row - 1, 0, newest) : newest;
+            return row ? std::clamp(*row - 1, oldest, newest) : newest;
         case BarKey::Right:
-            return row ? std::clamp(*row + 1, 0, newest) : newest;
+            return row ? std::clamp(*row + 1, oldest, newest) : newest;
     }
     return std::nullopt;
 }

@@ -17,14 +17,24 @@ std::optional<int> barUnderX(double x, double barStep, int rowCount);
 /// (row + 1) * barStep - candleBodyGap / 2, the middle of the row's body.
 double slotCentre(int row, double barStep);
 
+/// The rows of a panel's trend table that hold a bar, first..last inclusive
+/// (row 0 oldest). A series shorter than the panel leaves the leading rows
+/// without a bar.
+struct BarRows {
+    int first = 0;
+    int last = 0;
+    bool contains(int row) const { return row >= first && row <= last; }
+    bool operator==(const BarRows&) const = default;
+};
+
 /// A key that moves the vertical hair from bar to bar.
 enum class BarKey { Left, Right, Home, End };
 
-/// The row the hair stands at after `key`, from `row` in a panel of rowCount
-/// rows (row 0 oldest). Left and Right move one bar and stop at the oldest and
-/// newest bar; Home and End jump to them. Without a chosen row, Left and Right
-/// start from the newest bar, where the reader's eye is. Nothing for a panel
-/// without rows.
-std::optional<int> stepped(std::optional<int> row, BarKey key, int rowCount);
+/// The row the hair stands at after `key`, from `row`, in a panel whose rows
+/// `rows` hold its bars. Left and Right move one bar and stop at the oldest
+/// and newest bar; Home and End jump to them. Without a chosen row, Left and
+/// Right start from the newest bar, where the reader's eye is. Nothing for a
+/// panel without bars.
+std::optional<int> stepped(std::optional<int> row, BarKey key, std::optional<BarRows> rows);
 
 }  // namespace zorvik

@@ -4,6 +4,8 @@
 
 namespace zorvik {
 
+class Surface;
+
 /// The four margins of every chart panel, in twips.
 struct ChartLayout {
     std::int16_t leftMargin = 800;    ///< price labels
@@ -25,5 +27,14 @@ struct PanelFrame {
 /// signs of the size are ignored and a non-finite size counts as 0. The plot
 /// size may come out zero or negative for a panel smaller than its margins.
 PanelFrame panelFrame(double innerWidth, double innerHeight, const ChartLayout& layout);
+
+/// The highest price whose label must fit the left margin.
+inline constexpr double widestPriceLabel = 99999.99;
+
+/// `layout` with a left margin wide enough for the value labels printed in
+/// it (up to widestPriceLabel, as `measure` prints them at the panels' text
+/// size) and the 50-twip grid ticks, so that no label touches the plot's
+/// frame; never narrower than the margin given.
+ChartLayout fitLabelMargin(ChartLayout layout, const Surface& measure);
 
 }  // namespace zorvik

@@ -19,6 +19,9 @@ inline constexpr Rgb white{255, 255, 255};
 inline constexpr Rgb black{0, 0, 0};  ///< the readout box as the window's design lays it out
 inline constexpr Rgb hair{192, 192, 192};
 inline constexpr Rgb readoutBackground{0, 0, 255};
+/// The info box's fill: nearly black, so white, red and green values stand
+/// out as on the candles; its frame and labels are in the hair's colour.
+inline constexpr Rgb infoBackground{16, 16, 16};
 
 /// Size of every text printed in a chart panel, in points.
 inline constexpr double textPoints = 10;

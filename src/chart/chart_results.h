@@ -83,14 +83,17 @@ struct ReadoutBox {
     Rgb background = palette::black;
     Rgb foreground = palette::white;
     std::string text;
+    int decimals = 3;  ///< of the value in `text`
     bool operator==(const ReadoutBox&) const = default;
 };
 
 /// The box describing the bar under the vertical hair, in a top corner of the
-/// panel's plot area; the panel measures its text to size it.
+/// panel's plot area; the panel measures its text to size, lay out and place
+/// it (placeInfoBox).
 struct InfoBox {
     bool visible = false;
-    InfoBoxCorner corner = InfoBoxCorner::TopLeft;
+    double hairX = 0;       ///< panel x of the hair over the bar described, twips
+    double clearance = 0;   ///< twips the box keeps clear of the hair: the bar's slot
     double plotWidth = 0;   ///< twips, of the draw the lines describe
     double plotHeight = 0;  ///< twips: the plot's top edge in panel coordinates
     std::vector<InfoLine> lines;

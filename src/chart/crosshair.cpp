@@ -7,13 +7,13 @@
 
 namespace zorvik {
 
-std::optional<double> crosshairValue(const PanelScaleRow& scale, double y) {
+std::optional<double> crosshairValue(const PanelScaleRow& scale, double y, int decimals) {
     double height = scale[2].value_or(0);
     // A negative height only comes from a panel lower than its margins: no plot, no value.
     if (!(height > 0)) return std::nullopt;
     double top = scale[0].value_or(0);
     double bottom = scale[1].value_or(0);
-    double value = roundHalfEven(bottom + (top - bottom) * y / height, 3);
+    double value = roundHalfEven(bottom + (top - bottom) * y / height, decimals);
     if (!std::isfinite(value)) return std::nullopt;
     return value;
 }
@@ -26,9 +26,9 @@ void crosshairMouseMove(ChartResults& results, int panel, double x, double y,
         PanelOverlay& overlay = results.overlays[i];
         overlay.vertical = {true, {x, 0}, {x, sizes[i].height}, palette::hair};
         overlay.horizontal.visible = false;
-        // Blanked, not hidden: the box keeps its place but shows nothing on the background.
-        overlay.box.background = palette::background;
-        overlay.box.foreground = palette::background;
+        // Reset by not drawing it: a box painted in the background colour
+        // would cover the readout column's figures under it.
+        overlay.box.visible = false;
     }
     if (x < 0) return;
     if (panel < 0 || panel >= static_cast<int>(results.overlays.size())) return;
@@ -40,7 +40,7 @@ void crosshairMouseMove(ChartResults& results, int panel, double x, double y,
     box.visible = true;
     box.top = y + box.height;  // the box sits on the horizontal hair
     box.background = palette::readoutBackground;
-    if (std::optional<double> value = crosshairValue(results.scale[panel], y)) {
+    if (std::optional<double> value = crosshairValue(results.scale[panel], y, box.decimals)) {
         box.text = shortestText(*value);
     }
 }
@@ -52,6 +52,7 @@ ReadoutBoxReset readoutBoxReset(double plotWidth, const ChartLayout& layout) {
 void resetReadoutBox(PanelOverlay& overlay, const ReadoutBoxReset& reset) {
     overlay.box.left = reset.left;
     overlay.box.width = reset.width;
+    overlay.box.decimals = reset.decimals;
     overlay.box.visible = false;
 }
 

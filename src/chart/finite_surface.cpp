@@ -49,3 +49,11 @@ void FiniteSurface::text(Point topLeft, const std::string& utf8, Rgb color, doub
 }
 
 }  // namespace zorvik
+
+namespace zorvik {
+
+double FiniteSurface::textWidthTwips(const std::string& utf8, double points, bool bold) const {
+    return std::isfinite(points) ? m_target.textWidthTwips(utf8, points, bold) : 0.0;
+}
+
+}  // namespace zorvik

@@ -19,6 +19,7 @@ public:
     void rect(Point corner1, Point corner2, Rgb color) override;
     void circle(Point centre, double radius, Rgb color) override;
     void text(Point topLeft, const std::string& utf8, Rgb color, double points, bool bold) override;
+    double textWidthTwips(const std::string& utf8, double points, bool bold) const override;
 
 private:
     Surface& m_target;

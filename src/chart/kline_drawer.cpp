@@ -1,6 +1,7 @@
 #include "chart/kline_drawer.h"
 
 #include <cstddef>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -85,6 +86,9 @@ void drawBars(Surface& surface, const TrendTable& table, const PanelSettings& se
     const double bodyWidth = step - candleBodyGap;
     const auto last = static_cast<std::ptrdiff_t>(table.rows.size()) - 1;
     int dateLabels = 0;
+    // The right end of the last date label printed: a label that would
+    // overlap it (a narrow panel) is left out.
+    double labelsEnd = -std::numeric_limits<double>::infinity();
 
     for (std::ptrdiff_t i = 0; i <= last; ++i) {
         const TrendRow& row = table.rows[static_cast<std::size_t>(i)];
@@ -124,7 +128,12 @@ void drawBars(Surface& surface, const TrendTable& table, const PanelSettings& se
             (dateLabels / static_cast<double>(dateLabelSlots)) * settings.barsShown) {
             surface.line({x, 0}, {x, -tickLength}, palette::foreground, lineWidth, LineStyle::Solid);
             const std::string date = row.date && shortDate ? shortDate(*row.date) : std::string();
-            surface.text({x - 600, -100}, date, palette::foreground, palette::textPoints, false);
+            const double labelLeft = x - 600;
+            if (labelLeft >= labelsEnd) {
+                surface.text({labelLeft, -100}, date, palette::foreground, palette::textPoints, false);
+                // A blank's width after it keeps the next label from touching it.
+                labelsEnd = labelLeft + surface.textWidthTwips(date + " ", palette::textPoints, false);
+            }
             ++dateLabels;
         }
 

@@ -128,3 +128,15 @@ bool RecordingSurface::allFinite() const {
 }
 
 }  // namespace zorvik
+
+namespace zorvik {
+
+double RecordingSurface::textWidthTwips(const std::string& utf8, double points, bool) const {
+    // One character per UTF-8 lead byte.
+    std::size_t characters = 0;
+    for (unsigned char byte : utf8)
+        if ((byte & 0xC0) != 0x80) ++characters;
+    return static_cast<double>(characters) * points * 10;
+}
+
+}  // namespace zorvik

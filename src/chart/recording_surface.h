@@ -28,7 +28,8 @@ struct DrawCall {
 };
 
 /// A surface that draws nothing and records every call in order, so tests,
-/// benchmarks and fuzz targets can inspect what a drawer emitted.
+/// benchmarks and fuzz targets can inspect what a drawer emitted. Its texts
+/// measure half an em (points * 10 twips) per character.
 class RecordingSurface : public Surface {
 public:
     /// Inner size in twips; both are taken as positive.
@@ -44,6 +45,7 @@ public:
     void rect(Point corner1, Point corner2, Rgb color) override;
     void circle(Point centre, double radius, Rgb color) override;
     void text(Point topLeft, const std::string& utf8, Rgb color, double points, bool bold) override;
+    double textWidthTwips(const std::string& utf8, double points, bool bold) const override;
 
     /// Every call since construction or the last forget(), oldest first.
     const std::vector<DrawCall>& calls() const;

@@ -50,6 +50,10 @@ public:
 
     /// Text (UTF-8) with its top-left corner at topLeft, no background.
     virtual void text(Point topLeft, const std::string& utf8, Rgb color, double points, bool bold) = 0;
+
+    /// How wide `text` would print at `points` in twips, so a drawer can keep
+    /// texts apart; 0 for an empty text.
+    virtual double textWidthTwips(const std::string& utf8, double points, bool bold) const = 0;
 };
 
 }  // namespace zorvik

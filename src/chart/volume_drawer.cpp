@@ -1,3 +1,4 @@
+#include <cmath>
 #include <functional>
 
 #include "chart/chart_palette.h"
@@ -31,6 +32,15 @@ PanelDrawResult DRAW_VOL(Surface& target, const TrendTable& table, const PanelSe
         std::function<double(int)> label;
         if (bars) label = [&](int k) { return roundHalfEven(k * top / 3 / 10000, 0); };
         drawIndicatorGrid(surface, frame, layout, 4, label);
+        // The unit of the labels, said once: after the top label of the readout column.
+        if (bars) {
+            const double topLabel = label(3);
+            const double after = std::isfinite(topLabel) ? surface.textWidthTwips(surfaceNumber(topLabel),
+                                                                                  palette::textPoints, false)
+                                                         : 0.0;
+            surface.text({frame.plotWidth + after, frame.plotHeight + 80}, "万", palette::foreground,
+                         palette::textPoints, false);
+        }
     }
 
     const double yScale = valueScale(frame.plotHeight, top, 0);
@@ -46,7 +56,10 @@ PanelDrawResult DRAW_VOL(Surface& target, const TrendTable& table, const PanelSe
         }
     }
     // The bottom of the scale, 0, is stored as an empty value.
-    return panelDrawResult(bars, top, std::nullopt, frame, layout);
+    PanelDrawResult result = panelDrawResult(bars, top, std::nullopt, frame, layout);
+    // Volumes are whole shares or lots: the readout shows no decimals.
+    result.box.decimals = 0;
+    return result;
 }
 
 }  // namespace zorvik

@@ -16,6 +16,16 @@ double roundHalfEven(double value, int decimals) {
     return rounded == 0.0 ? 0.0 : rounded;  // no "-0"
 }
 
+std::int64_t divideHalfEven(std::int64_t numerator, std::int64_t denominator) {
+    std::int64_t quotient = numerator / denominator;
+    const std::int64_t remainder = numerator % denominator;
+    // The remainder has the numerator's sign; compare its magnitude with half.
+    const std::int64_t twice = 2 * (remainder < 0 ? -remainder : remainder);
+    if (twice > denominator || (twice == denominator && quotient % 2 != 0))
+        quotient += numerator < 0 ? -1 : 1;
+    return quotient;
+}
+
 std::string shortestText(double value) {
     if (value == 0.0) value = 0.0;  // prints -0 as 0
     // Fixed notation, never an exponent, so volumes of 10^9 read as digits. The

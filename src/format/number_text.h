@@ -1,11 +1,17 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace zorvik {
 
 /// Rounds to `decimals` places, halves to the even neighbour.
 double roundHalfEven(double value, int decimals);
+
+/// numerator / denominator rounded to a whole number, halves to the even
+/// neighbour, in integer arithmetic: 1225 / 10 is 122, 1235 / 10 is 124.
+/// The denominator must be positive.
+std::int64_t divideHalfEven(std::int64_t numerator, std::int64_t denominator);
 
 /// Shortest plain decimal text that reads back as the same double, never with
 /// an exponent ("10", "10.5", "-0.25", "1500000000", "0.0001").

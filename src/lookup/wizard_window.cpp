@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QSignalBlocker>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 #include "lookup/wizard.h"
@@ -72,6 +73,7 @@ void FrmJp::openWith(const QString& typed, const QRect& mainWindowFrame) {
         m_txtDm->setText(upperKey(typed));
     }
     search();
+    m_awaitingFocus = true;
     show();
     place();
     activateWindow();
@@ -103,7 +105,25 @@ void FrmJp::search() {
     m_txtDm->setCursorPosition(m_txtDm->text().size());
 }
 
+bool FrmJp::typeAhead(const QString& typed) {
+    if (!m_awaitingFocus || !isVisible()) return false;
+    for (const QChar c : typed) {
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            JPXX();
+            return true;
+        }
+        // textChanged runs the search, which upper-cases the text.
+        if (c == QLatin1Char('\b')) {
+            m_txtDm->setText(m_txtDm->text().chopped(std::min<qsizetype>(1, m_txtDm->text().size())));
+        } else if (c.isPrint()) {
+            m_txtDm->setText(m_txtDm->text() + c);
+        }
+    }
+    return true;
+}
+
 bool FrmJp::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_txtDm && event->type() == QEvent::FocusIn) m_awaitingFocus = false;
     if (event->type() == QEvent::KeyPress) {
         if (watched == m_txtDm) return keyDownInText(static_cast<QKeyEvent*>(event)->key());
         if (watched == m_lstDm) {

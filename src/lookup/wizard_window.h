@@ -30,6 +30,15 @@ public:
     /// blocking, the text cursor at the end of the search text.
     void openWith(const QString& typed, const QRect& mainWindowFrame);
 
+    /// A character typed on a chart panel while the wizard, opened by
+    /// openWith, has not had the keyboard focus yet (keys typed in a burst
+    /// reach the panel until the window system moves the focus): the
+    /// characters go on the search text in order, Backspace removes its last
+    /// character, Enter picks the selected entry. False, and nothing done,
+    /// when the wizard is hidden or has had the focus since it was opened: a
+    /// key typed on the chart then opens it anew.
+    bool typeAhead(const QString& typed);
+
     /// TXT_DM, the search text.
     QLineEdit* lineEdit() const { return m_txtDm; }
     /// LST_DM, the matching entries "Code Name Abbrev"; its current row is the
@@ -55,6 +64,7 @@ private:
     const CodeDirectory& m_directory;
     QLineEdit* m_txtDm = nullptr;
     QListWidget* m_lstDm = nullptr;
+    bool m_awaitingFocus = false;  ///< opened, and the search text has not had the focus since
 };
 
 }  // namespace zorvik

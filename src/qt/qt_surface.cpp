@@ -6,12 +6,17 @@
 #include <cmath>
 
 #include "qt/base_font.h"
+#include "qt/qt_color.h"
 
 namespace zorvik {
 namespace {
 
-QColor toQColor(Rgb c) {
-    return QColor(c.r, c.g, c.b);
+// The panel text face at a pixel size.
+QFont textFont(int pixels, bool bold) {
+    QFont font = baseFont();
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
 }
 
 bool finite(QPointF p) {
@@ -60,10 +65,10 @@ void QtSurface::resize(QSize logicalSize, double logicalDpi, double devicePixelR
 }
 
 double QtSurface::innerWidthTwips() const {
-    return m_size.width() / pixelsPerTwip();
+    return m_scale.twips(m_size.width()).value;
 }
 double QtSurface::innerHeightTwips() const {
-    return m_size.height() / pixelsPerTwip();
+    return m_scale.twips(m_size.height()).value;
 }
 
 void QtSurface::setUserScale(double left, double top, double right, double bottom) {
@@ -132,13 +137,9 @@ void QtSurface::text(Point topLeft, const std::string& utf8, Rgb color, double p
     if (utf8.empty()) return;
     QPointF p = toPixels(topLeft);
     if (!finite(p)) return;
-    // Points are 1/72 inch; scale by the logical DPI the twips use, so text
-    // keeps its size relative to the panel whatever the screen reports.
-    const int pixels = std::max(1, static_cast<int>(std::lround(points * m_scale.logicalDpi() / 72.0)));
+    const int pixels = textPixels(points);
     if (pixels != m_fontPixels || bold != m_fontBold) {
-        m_font = baseFont();
-        m_font.setPixelSize(pixels);
-        m_font.setBold(bold);
+        m_font = textFont(pixels, bold);
         m_fontPixels = pixels;
         m_fontBold = bold;
         m_fontAscent = QFontMetricsF(m_font).ascent();
@@ -147,6 +148,18 @@ void QtSurface::text(Point topLeft, const std::string& utf8, Rgb color, double p
     painter.setFont(m_font);
     painter.setPen(toQColor(color));
     painter.drawText(clampFar(p) + QPointF(0, m_fontAscent), QString::fromUtf8(utf8));
+}
+
+int QtSurface::textPixels(double points) const {
+    // Points are 1/72 inch; scale by the logical DPI the twips use, so text
+    // keeps its size relative to the panel whatever the screen reports.
+    return std::max(1, static_cast<int>(std::lround(points * m_scale.logicalDpi() / 72.0)));
+}
+
+double QtSurface::textWidthTwips(const std::string& utf8, double points, bool bold) const {
+    if (utf8.empty() || !std::isfinite(points)) return 0;
+    const QFontMetricsF metrics(textFont(textPixels(points), bold));
+    return m_scale.twips(metrics.horizontalAdvance(QString::fromUtf8(utf8))).value;
 }
 
 }  // namespace zorvik

@@ -32,8 +32,6 @@ public:
     /// Converts between the current user coordinates and logical pixels.
     QPointF toPixels(Point user) const;
     Point fromPixels(QPointF pixels) const;
-    /// Logical pixels per twip.
-    double pixelsPerTwip() const { return m_scale.pixelsPerTwip(); }
 
     double innerWidthTwips() const override;
     double innerHeightTwips() const override;
@@ -43,12 +41,15 @@ public:
     void rect(Point corner1, Point corner2, Rgb color) override;
     void circle(Point centre, double radius, Rgb color) override;
     void text(Point topLeft, const std::string& utf8, Rgb color, double points, bool bold) override;
+    double textWidthTwips(const std::string& utf8, double points, bool bold) const override;
 
 private:
     // One painter stays open across the calls of a draw: opening a painter per
     // primitive costs more than the primitive itself.
     QPainter& painter();
     void finish() const;
+    /// The pixel size of a text of `points` points.
+    int textPixels(double points) const;
 
     QSize m_size;
     TwipsScale m_scale{96.0};

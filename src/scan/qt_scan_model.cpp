@@ -1,11 +1,12 @@
 #include "scan/qt_scan_model.h"
 
-#include <QColor>
 #include <QPoint>
 #include <algorithm>
 #include <set>
 
+#include "chart/chart_palette.h"
 #include "format/number_text.h"
+#include "qt/qt_color.h"
 #include "scan/scan_periods.h"
 #include "scan/scan_ranking.h"
 
@@ -87,7 +88,9 @@ QVariant ScanTableModel::data(const QModelIndex& index, int role) const {
             const double direction = evaluation.table[mainTrendRow(column - Trend30)].direction.value_or(0.0);
             if (role == Qt::DisplayRole) return arrowOf(direction);
             if (role == Qt::ForegroundRole)
-                return direction > 0 ? QColor(Qt::red) : direction < 0 ? QColor(0, 160, 0) : QVariant();
+                return direction > 0   ? QVariant(toQColor(palette::rising))
+                       : direction < 0 ? QVariant(toQColor(palette::falling))
+                                       : QVariant();
             if (role == kSortRole) return direction;
             return {};
         }

@@ -4,6 +4,7 @@
 #include <QPoint>
 
 #include "chart/chart_palette.h"
+#include "qt/qt_color.h"
 #include "scan/qt_scan_model.h"
 
 namespace zorvik {
@@ -13,10 +14,6 @@ namespace {
 constexpr double kMostVotes = 18;
 constexpr int kMargin = 2;  // pixels between the bar and the cell's edges
 constexpr int kBarWidth = 120;
-
-QColor colorOf(Rgb rgb) {
-    return QColor(rgb.r, rgb.g, rgb.b);
-}
 
 }  // namespace
 
@@ -33,10 +30,10 @@ void VoteBarDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     painter->save();
     if (option.state & QStyle::State_Selected) painter->fillRect(option.rect, option.palette.highlight());
     painter->fillRect(QRectF(bar.left(), bar.top(), boundary - bar.left(), bar.height()),
-                      colorOf(palette::rising));
+                      toQColor(palette::rising));
     painter->fillRect(QRectF(boundary, bar.top(), bar.right() - boundary, bar.height()),
-                      colorOf(palette::falling));
-    painter->setPen(Qt::black);
+                      toQColor(palette::falling));
+    painter->setPen(toQColor(palette::black));
     painter->drawText(bar, Qt::AlignCenter, QStringLiteral("多%1 空%2").arg(counts.x()).arg(counts.y()));
     painter->restore();
 }

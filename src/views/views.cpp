@@ -24,14 +24,20 @@ PanelJob dayJob(int panel, const char* scale, const char* label, int shown) {
 // Records the bars panel `panel` now shows, laid out as its drawer found them.
 void recordShown(ChartSession& s, const PanelJob& job, int panel, PanelContent content,
                  const PanelDrawResult& found) {
+    // The readout box's reset left edge is the plot's right edge.
     const double plotWidth = found.box.left;
+    PanelFrame readFrame;
+    readFrame.plotWidth = plotWidth;
+    readFrame.plotHeight = found.scale[2].value_or(0);
     s.shown[static_cast<std::size_t>(panel)] =
         ShownBars{s.trend,
                   content,
                   job.minuteBars ? BarSource::MinuteService : BarSource::DayService,
                   jobBarLength(job.minuteBars, job.minuteScale, job.dayScale),
                   barStep(plotWidth, job.barsShown),
-                  PanelFrame{0, 0, plotWidth, found.scale[2].value_or(0)}};
+                  readFrame,
+                  barRows(s.trend),
+                  closeBeforeShown(s.bars, job.barsShown)};
 }
 
 void drawIndicators(ChartSession& s, const PanelJob& job, const std::array<Surface*, 3>& panels) {
@@ -118,34 +124,6 @@ void drawPanelJob(ChartSession& s, const ViewPlan& plan, const PanelJob& job, Ba
     if (job.withIndicators) drawIndicators(s, job, panels);
     // The current price is the newest close of the day bars just drawn.
     if (plan.recordsPrice && &job == &plan.jobs.back()) recordCurrentPrice(s.results, s.bars);
-}
-
-void runPlan(ChartSession& s, ViewTarget& t, const ViewPlan& plan) {
-    beginView(s, plan);
-    for (const PanelJob& job : plan.jobs) {
-        drawPanelJob(s, plan, job, loadPanelJob(job, s.security.symbol, t.fetcher, t.sinaUrl, t.tencentUrl),
-                     t.panels, t.shortDate);
-    }
-}
-
-void GPSJ(ChartSession& s, ViewTarget& t) {
-    runPlan(s, t, planGPSJ());
-}
-
-void ZQSX(ChartSession& s, ViewTarget& t) {
-    runPlan(s, t, planZQSX());
-}
-
-void STSJ(ChartSession& s, ViewTarget& t) {
-    runPlan(s, t, planSTSJ());
-}
-
-void HQSJ(ChartSession& s, ViewTarget& t) {
-    runPlan(s, t, planHQSJ(s.settings));
-}
-
-void ZQTX(ChartSession& s, ViewTarget& t) {
-    runPlan(s, t, planZQTX(s.settings));
 }
 
 }  // namespace zorvik

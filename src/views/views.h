@@ -12,16 +12,6 @@ namespace zorvik {
 
 class Fetcher;
 
-/// What a view needs besides the session: the network, the service bases,
-/// the three chart panels (index 0 at the top) and the short date format.
-struct ViewTarget {
-    Fetcher& fetcher;
-    std::string sinaUrl;
-    std::string tencentUrl;
-    std::array<Surface*, 3> panels;
-    DateFormatter shortDate;
-};
-
 /// One chart panel of a view: which bars it shows and how it is drawn.
 struct PanelJob {
     int panel = 0;                ///< 0 top .. 2 bottom
@@ -62,18 +52,5 @@ BarTable loadPanelJob(const PanelJob& job, const std::string& symbol, Fetcher& f
 /// become the job's, then its drawers run and their results are stored.
 void drawPanelJob(ChartSession& session, const ViewPlan& plan, const PanelJob& job, BarTable bars,
                   const std::array<Surface*, 3>& panels, const DateFormatter& shortDate);
-
-/// Runs a plan: beginView, then every job loaded and drawn in order.
-void runPlan(ChartSession& session, ViewTarget& target, const ViewPlan& plan);
-
-/// Multi-period views, loaded and drawn at once.
-void GPSJ(ChartSession& session, ViewTarget& target);
-void ZQSX(ChartSession& session, ViewTarget& target);
-void STSJ(ChartSession& session, ViewTarget& target);
-
-/// Single-period views over the period the caller set in session.settings:
-/// price panel, trend-difference histogram and volume from one download.
-void HQSJ(ChartSession& session, ViewTarget& target);
-void ZQTX(ChartSession& session, ViewTarget& target);
 
 }  // namespace zorvik

@@ -6,18 +6,29 @@
 #include "watchlist/watchlist_panel.h"
 
 namespace zorvik {
-std::optional<int> pagedRow(const Watchlist& list, const std::optional<std::string>& markedSymbol, int step) {
+
+std::optional<int> shownRowOf(const Watchlist& list, const std::string& symbol) {
+    const auto& records = list.records();
+    const auto found = std::find_if(records.begin(), records.end(),
+                                    [&](const WatchRecord& r) { return r.symbol == symbol; });
+    if (found == records.end()) return std::nullopt;
+    // The newest record (the last index) is the top row.
+    return static_cast<int>(records.end() - found) - 1;
+}
+
+std::optional<int> pagedRow(const Watchlist& list, const PagingStart& start, int step) {
     const int count = static_cast<int>(list.size());
     if (count == 0) return std::nullopt;
-    int start = 0;
-    if (markedSymbol) {
-        const auto& records = list.records();
-        const auto found = std::find_if(records.begin(), records.end(),
-                                        [&](const WatchRecord& r) { return r.symbol == *markedSymbol; });
-        // The newest record (the last index) is the top row.
-        if (found != records.end()) start = count - 1 - static_cast<int>(found - records.begin());
+    int from = 0;
+    if (std::optional<int> row = start.onScreen ? shownRowOf(list, *start.onScreen) : std::nullopt) {
+        from = *row;
+    } else if (std::optional<int> marked = start.marked ? shownRowOf(list, *start.marked) : std::nullopt) {
+        from = *marked;
+    } else if (start.deletedRow) {
+        // The gap lies just above the record that took the deleted one's place.
+        from = step > 0 ? *start.deletedRow - 1 : *start.deletedRow;
     }
-    return ((start + step) % count + count) % count;
+    return ((from + step) % count + count) % count;
 }
 
 const WatchRecord& recordAtShownRow(const Watchlist& list, int row) {

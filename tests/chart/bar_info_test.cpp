@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "chart/chart_palette.h"
-#include "chart/info_box_place.h"
 #include "chart_fixtures.h"
 
 namespace zorvik {
@@ -61,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, PriceBarInfo,
                                                     {"涨跌", "", palette::white},
                                                     {"涨幅", "", palette::white},
                                                     {"振幅", "", palette::white},
-                                                    {"成交量", "800", red},
+                                                    {"成交量", "800手", red},
                                                     {"主趋势", "10", yellow},
                                                     {"次趋势", "10.1", magenta},
                                                     {"MA60", "", blue}}},
@@ -75,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, PriceBarInfo,
                                                     {"涨跌", "0.30", red},
                                                     {"涨幅", "2.94%", red},
                                                     {"振幅", "7.84%", palette::white},
-                                                    {"成交量", "12.35万", red},
+                                                    {"成交量", "12.35万手", red},
                                                     {"主趋势", "10.05↑", yellow},
                                                     {"次趋势", "10↓", magenta},
                                                     // No arrow against an empty MA60.
@@ -98,6 +97,27 @@ INSTANTIATE_TEST_SUITE_P(Rows, PriceBarInfo,
                                          PriceCase{"PastTheLastRow", 3, {}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The first row's previous close is the close of the bar loaded before the
+// table: only the first bar of a series has none.
+TEST(PriceBarInfo, FirstRowReadsAgainstTheBarBeforeTheTable) {
+    const std::vector<InfoLine> lines = priceBarInfo(threeDays(), 0, BarSource::DayService, 9.6);
+    const std::vector<InfoLine> expected{{"", "2024-01-02 周二", palette::white},
+                                         {"开", "10.00", red},
+                                         {"高", "10.50", red},
+                                         {"低", "9.50", green},
+                                         {"收", "10.20", red},
+                                         {"涨跌", "0.60", red},
+                                         {"涨幅", "6.25%", red},
+                                         {"振幅", "10.42%", palette::white},
+                                         {"成交量", "800手", red},
+                                         {"主趋势", "10", yellow},
+                                         {"次趋势", "10.1", magenta},
+                                         {"MA60", "", blue}};
+    EXPECT_EQ(lines, expected);
+    // Only row 0 reads it: row 1 reads row 0's close whatever comes before.
+    EXPECT_EQ(priceBarInfo(threeDays(), 1, BarSource::DayService, 1.0)[5], (InfoLine{"涨跌", "0.30", red}));
+}
+
 TEST(PriceBarInfo, ZeroPreviousCloseLeavesTheChangeFieldsEmpty) {
     TrendTable table = threeDays();
     table.rows[0].close = 0;
@@ -113,7 +133,7 @@ TEST(PriceBarInfo, MinuteBarsShowTheTimeAndVolumeInLots) {
     const std::vector<InfoLine> lines = priceBarInfo(table, 1, BarSource::MinuteService);
     ASSERT_EQ(lines.size(), 12u);
     EXPECT_EQ(lines[0].text, "2024-01-03 周三 10:30");
-    EXPECT_EQ(lines[8], (InfoLine{"成交量", "1235", red}));  // 123456 shares
+    EXPECT_EQ(lines[8], (InfoLine{"成交量", "1235手", red}));  // 123456 shares
 }
 
 TEST(IndicatorBarInfo, MacdShowsTheDifferenceColouredAsItsBar) {
@@ -130,41 +150,10 @@ TEST(IndicatorBarInfo, MacdShowsTheDifferenceColouredAsItsBar) {
 TEST(IndicatorBarInfo, VolumeShowsTheDateAndLots) {
     const TrendTable table = threeDays();
     EXPECT_EQ(volumeBarInfo(table, 1, BarSource::DayService),
-              (std::vector<InfoLine>{{"", "2024-01-03 周三", palette::white}, {"成交量", "12.35万", red}}));
-    EXPECT_EQ(volumeBarInfo(table, 0, BarSource::MinuteService)[1], (InfoLine{"成交量", "8", red}));
+              (std::vector<InfoLine>{{"", "2024-01-03 周三", palette::white}, {"成交量", "12.35万手", red}}));
+    EXPECT_EQ(volumeBarInfo(table, 0, BarSource::MinuteService)[1], (InfoLine{"成交量", "8手", red}));
     EXPECT_TRUE(volumeBarInfo(TrendTable{}, 0, BarSource::DayService).empty());
 }
-
-struct PlaceCase {
-    const char* name;
-    double pointerX;
-    InfoBoxCorner corner;
-    Point topLeft;
-};
-
-void PrintTo(const PlaceCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class InfoBoxPlace : public testing::TestWithParam<PlaceCase> {};
-
-TEST_P(InfoBoxPlace, KeepsClearOfThePointer) {
-    const PanelFrame frame{panelWidth, panelHeight, plotWidth, plotHeight};
-    const InfoBoxCorner corner = infoBoxCorner(GetParam().pointerX, plotWidth);
-    EXPECT_EQ(corner, GetParam().corner);
-    EXPECT_EQ(infoBoxTopLeft(corner, frame, 2400), GetParam().topLeft);
-}
-
-// The plot area is 14600 twips wide: its left third ends at 4866.67.
-INSTANTIATE_TEST_SUITE_P(
-    Pointers, InfoBoxPlace,
-    testing::Values(PlaceCase{"OverTheLeftMargin", -100, InfoBoxCorner::TopRight, {12200, 2000}},
-                    PlaceCase{"LeftAxis", 0, InfoBoxCorner::TopRight, {12200, 2000}},
-                    PlaceCase{"InsideTheLeftThird", 4866, InfoBoxCorner::TopRight, {12200, 2000}},
-                    PlaceCase{"EndOfTheLeftThird", plotWidth / 3, InfoBoxCorner::TopLeft, {0, 2000}},
-                    PlaceCase{"Middle", 7300, InfoBoxCorner::TopLeft, {0, 2000}},
-                    PlaceCase{"RightEdge", plotWidth, InfoBoxCorner::TopLeft, {0, 2000}}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace zorvik

@@ -24,7 +24,7 @@ class VolumeText : public testing::TestWithParam<VolumeCase> {};
 
 TEST_P(VolumeText, ShowsLotsWithChineseUnits) {
     const VolumeCase& param = GetParam();
-    EXPECT_EQ(volumeText(volumeInLots(param.volume, param.source)), param.text);
+    EXPECT_EQ(volumeText(param.volume, param.source), param.text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Volumes, VolumeText,
@@ -45,7 +45,22 @@ INSTANTIATE_TEST_SUITE_P(Volumes, VolumeText,
                              VolumeCase{"MinuteWan", 123456700, BarSource::MinuteService, "123.46万"},
                              VolumeCase{"MinuteYi", 2.5e10, BarSource::MinuteService, "2.50亿"},
                              VolumeCase{"NotANumber", std::numeric_limits<double>::quiet_NaN(),
-                                        BarSource::DayService, ""}),
+                                        BarSource::DayService, ""},
+                             VolumeCase{"Beyond10To15", 2e15, BarSource::DayService, ""},
+                             // Ties go to the even hundredth, whatever their binary fraction.
+                             VolumeCase{"Tie12050", 12050, BarSource::DayService, "1.20万"},
+                             VolumeCase{"Tie12150", 12150, BarSource::DayService, "1.22万"},
+                             VolumeCase{"Tie12250", 12250, BarSource::DayService, "1.22万"},
+                             VolumeCase{"Tie12350", 12350, BarSource::DayService, "1.24万"},
+                             VolumeCase{"TieInShares", 1225000, BarSource::MinuteService, "1.22万"},
+                             VolumeCase{"TieOfShareToLot", 12250, BarSource::MinuteService, "122"},
+                             VolumeCase{"TieOfShareToLotUp", 12350, BarSource::MinuteService, "124"},
+                             // At the 亿 boundary: 9999.995万 is a tie that rounds up into 亿.
+                             VolumeCase{"TieUpToYi", 99999950, BarSource::DayService, "1.00亿"},
+                             VolumeCase{"TieStaysInWan", 99999850, BarSource::DayService, "9999.98万"},
+                             VolumeCase{"TieInYiDown", 100500000, BarSource::DayService, "1.00亿"},
+                             VolumeCase{"TieInYiUp", 101500000, BarSource::DayService, "1.02亿"},
+                             VolumeCase{"TieAtWanBoundary", 9999.5, BarSource::DayService, "1.00万"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct DateLineCase {

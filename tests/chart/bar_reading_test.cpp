@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "analysis/mstb.h"
 #include "chart/bar_slots.h"
 
 namespace zorvik {
@@ -22,12 +23,15 @@ TrendTable dayBars() {
 
 // A price panel 3000 twips wide with a bar every 100 twips.
 ShownBars pricePanel(TrendTable table, BarLength length, double barStep = 100) {
+    const std::optional<BarRows> rows = barRows(table);
     return ShownBars{std::move(table),
                      PanelContent::Price,
                      BarSource::DayService,
                      length,
                      barStep,
-                     PanelFrame{3300, 1000, 3000, 800}};
+                     PanelFrame{3300, 1000, 3000, 800},
+                     rows,
+                     std::nullopt};
 }
 
 constexpr BarLength day{PeriodKind::Day, 0};
@@ -57,8 +61,9 @@ TEST(BarReading, EveryPanelShowsTheBarUnderTheSameX) {
         const InfoBox& info = results.overlays[i].info;
         ASSERT_TRUE(info.visible);
         EXPECT_EQ(info.lines.front().text, dates[i]);
-        // x lies in the left third: the box keeps clear of it at the right.
-        EXPECT_EQ(info.corner, InfoBoxCorner::TopRight);
+        // The box keeps clear of the hair by the panel's bar step.
+        EXPECT_EQ(info.hairX, x);
+        EXPECT_EQ(info.clearance, i == 1 ? 200 : 100);
         EXPECT_EQ(info.plotHeight, 800);
     }
 }
@@ -101,6 +106,97 @@ TEST(BarReading, KeyedHairStandsOnTheCloseOfTheRow) {
     EXPECT_EQ(hair->y, 300);  // close 13 on a scale from 10 to 20 over 1000 twips
     EXPECT_FALSE(hairAtRow(results, shown, 0, 4));
     EXPECT_FALSE(hairAtRow(results, shown, 1, 0));
+}
+
+// A series of `count` day bars; bar i closes at i + 1.
+BarTable daySeries(int count) {
+    BarTable bars;
+    for (int i = 0; i < count; ++i) {
+        Bar bar;
+        bar.date = DateTime{2000 + i / 300, 1 + (i / 25) % 12, 1 + i % 25};
+        bar.open = bar.high = bar.low = bar.close = i + 1.0;
+        bar.volume = 100;
+        bars.rows.push_back(bar);
+    }
+    return bars;
+}
+
+struct ShortSeriesCase {
+    int bars;
+    std::optional<BarRows> rows;  // of a panel of 145 rows
+    std::optional<double> closeBefore;
+};
+
+class ShortSeries : public testing::TestWithParam<ShortSeriesCase> {};
+
+// A panel of 145 slots over series of 0 .. 146 bars: only the rows holding a
+// bar are read, chosen or moved to.
+TEST_P(ShortSeries, OnlyRowsHoldingABarAreRead) {
+    const ShortSeriesCase& c = GetParam();
+    const BarTable bars = daySeries(c.bars);
+    ShownBars panel = pricePanel(MSTB(bars, 144), day, 20);
+    EXPECT_EQ(panel.rows, c.rows);
+    EXPECT_EQ(closeBeforeShown(bars, 144), c.closeBefore);
+    panel.closeBefore = closeBeforeShown(bars, 144);
+    const ShownPanels shown{panel, std::nullopt, std::nullopt};
+    ChartResults results;
+    results.scale[0] = {200.0, 0.0, 800.0};
+
+    if (!c.rows) {
+        for (int row : {0, 72, 144}) {
+            EXPECT_FALSE(rowUnderX(shown, 0, slotCentre(row, 20))) << row;
+            EXPECT_FALSE(hairAtRow(results, shown, 0, row)) << row;
+        }
+        showBarsAt(results, shown, 0, slotCentre(144, 20), false);
+        EXPECT_FALSE(results.overlays[0].info.visible);
+        for (BarKey key : {BarKey::Left, BarKey::Right, BarKey::Home, BarKey::End})
+            EXPECT_FALSE(stepped(std::nullopt, key, panel.rows));
+        return;
+    }
+    const int first = c.rows->first;
+    // The slot before the first bar is empty: no row, no hair, no box.
+    if (first > 0) {
+        EXPECT_FALSE(rowUnderX(shown, 0, slotCentre(first - 1, 20)));
+        EXPECT_FALSE(hairAtRow(results, shown, 0, first - 1));
+        showBarsAt(results, shown, 0, slotCentre(first - 1, 20), false);
+        EXPECT_FALSE(results.overlays[0].info.visible);
+    }
+    EXPECT_EQ(rowUnderX(shown, 0, slotCentre(first, 20)), first);
+    EXPECT_EQ(rowUnderX(shown, 0, slotCentre(144, 20)), 144);
+
+    // Home, then → steps to the next bar; ← stops at the first; End is the newest.
+    const std::optional<int> home = stepped(std::nullopt, BarKey::Home, panel.rows);
+    EXPECT_EQ(home, first);
+    EXPECT_EQ(stepped(home, BarKey::Right, panel.rows), std::min(first + 1, 144));
+    EXPECT_EQ(stepped(home, BarKey::Left, panel.rows), first);
+    EXPECT_EQ(stepped(home, BarKey::End, panel.rows), 144);
+    EXPECT_EQ(stepped(std::nullopt, BarKey::Left, panel.rows), 144);
+
+    // The box of the first shown bar: dated, and its change read against the bar before.
+    showBarsAt(results, shown, 0, slotCentre(first, 20), false);
+    const InfoBox& info = results.overlays[0].info;
+    ASSERT_TRUE(info.visible);
+    EXPECT_FALSE(info.lines.front().text.empty());
+    EXPECT_EQ(info.lines[5].text, c.closeBefore ? "1.00" : "");  // 涨跌: every close is one above the last
+}
+
+INSTANTIATE_TEST_SUITE_P(Bars, ShortSeries,
+                         testing::Values(ShortSeriesCase{0, std::nullopt, std::nullopt},
+                                         ShortSeriesCase{1, BarRows{144, 144}, std::nullopt},
+                                         ShortSeriesCase{40, BarRows{105, 144}, std::nullopt},
+                                         ShortSeriesCase{144, BarRows{1, 144}, std::nullopt},
+                                         ShortSeriesCase{145, BarRows{0, 144}, std::nullopt},
+                                         ShortSeriesCase{146, BarRows{0, 144}, 1.0}),
+                         [](const auto& info) { return std::to_string(info.param.bars) + "Bars"; });
+
+TEST(BarReading, TimeLinkedHairSkipsAPanelWithoutBars) {
+    ChartResults results;
+    const ShownPanels shown{pricePanel(dayBars(), day), pricePanel(TrendTable{{TrendRow{}, TrendRow{}}}, day),
+                            std::nullopt};
+    showBarsAt(results, shown, 0, slotCentre(1, 100), true);
+    EXPECT_TRUE(results.overlays[0].info.visible);
+    EXPECT_FALSE(results.overlays[1].info.visible);
+    EXPECT_FALSE(results.overlays[1].vertical.visible);
 }
 
 TEST(BarReading, HidingReadoutsKeepsTheVerticalHair) {

@@ -77,7 +77,7 @@ struct StepCase {
     const char* name;
     std::optional<int> row;
     BarKey key;
-    int rowCount;
+    std::optional<BarRows> rows;
     std::optional<int> result;
 };
 
@@ -88,21 +88,31 @@ void PrintTo(const StepCase& c, std::ostream* os) {
 class Stepped : public testing::TestWithParam<StepCase> {};
 
 TEST_P(Stepped, MovesWithinTheShownBars) {
-    EXPECT_EQ(stepped(GetParam().row, GetParam().key, GetParam().rowCount), GetParam().result);
+    EXPECT_EQ(stepped(GetParam().row, GetParam().key, GetParam().rows), GetParam().result);
 }
+
+constexpr BarRows fullPanel{0, 144};
+// A series of 40 bars in a panel of 145 rows: rows 105..144 hold them.
+constexpr BarRows shortSeries{105, 144};
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, Stepped,
-    testing::Values(StepCase{"LeftOneBar", 10, BarKey::Left, 145, 9},
-                    StepCase{"RightOneBar", 10, BarKey::Right, 145, 11},
-                    StepCase{"LeftStopsAtTheOldest", 0, BarKey::Left, 145, 0},
-                    StepCase{"RightStopsAtTheNewest", 144, BarKey::Right, 145, 144},
-                    StepCase{"HomeJumpsToTheOldest", 77, BarKey::Home, 145, 0},
-                    StepCase{"EndJumpsToTheNewest", 3, BarKey::End, 145, 144},
-                    StepCase{"LeftWithoutABarTakesTheNewest", std::nullopt, BarKey::Left, 145, 144},
-                    StepCase{"RightWithoutABarTakesTheNewest", std::nullopt, BarKey::Right, 145, 144},
-                    StepCase{"RowPastAShrunkenTable", 200, BarKey::Left, 145, 144},
-                    StepCase{"EmptyPanel", 3, BarKey::Home, 0, std::nullopt}),
+    testing::Values(StepCase{"LeftOneBar", 10, BarKey::Left, fullPanel, 9},
+                    StepCase{"RightOneBar", 10, BarKey::Right, fullPanel, 11},
+                    StepCase{"LeftStopsAtTheOldest", 0, BarKey::Left, fullPanel, 0},
+                    StepCase{"RightStopsAtTheNewest", 144, BarKey::Right, fullPanel, 144},
+                    StepCase{"HomeJumpsToTheOldest", 77, BarKey::Home, fullPanel, 0},
+                    StepCase{"EndJumpsToTheNewest", 3, BarKey::End, fullPanel, 144},
+                    StepCase{"LeftWithoutABarTakesTheNewest", std::nullopt, BarKey::Left, fullPanel, 144},
+                    StepCase{"RightWithoutABarTakesTheNewest", std::nullopt, BarKey::Right, fullPanel, 144},
+                    StepCase{"RowPastAShrunkenTable", 200, BarKey::Left, fullPanel, 144},
+                    StepCase{"ShortSeriesHomeIsItsFirstBar", 130, BarKey::Home, shortSeries, 105},
+                    StepCase{"ShortSeriesRightAfterHome", 105, BarKey::Right, shortSeries, 106},
+                    StepCase{"ShortSeriesLeftStopsAtItsFirstBar", 105, BarKey::Left, shortSeries, 105},
+                    StepCase{"ShortSeriesRowBeforeItsBars", 3, BarKey::Right, shortSeries, 105},
+                    StepCase{"OneBar", std::nullopt, BarKey::Home, BarRows{144, 144}, 144},
+                    StepCase{"EmptyPanel", 3, BarKey::Home, std::nullopt, std::nullopt},
+                    StepCase{"EmptyPanelRight", std::nullopt, BarKey::Right, std::nullopt, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -12,7 +12,6 @@ namespace zorvik {
 namespace {
 
 constexpr Rgb hair{192, 192, 192};
-constexpr Rgb background{40, 40, 40};
 constexpr Rgb readoutBlue{0, 0, 255};
 
 const std::array<PanelOuterSize, 3> sizes{{{16500, 3000}, {16500, 2500}, {16500, 2000}}};
@@ -69,8 +68,7 @@ TEST(CrosshairMouseMove, LeftOfThePlotShowsOnlyTheVerticalHairs) {
         EXPECT_EQ(overlay.vertical.to, (Point{-1, sizes[i].height}));
         EXPECT_EQ(overlay.vertical.color, hair);
         EXPECT_FALSE(overlay.horizontal.visible);
-        EXPECT_EQ(overlay.box.background, background);
-        EXPECT_EQ(overlay.box.foreground, background);
+        EXPECT_FALSE(overlay.box.visible);
     }
     EXPECT_EQ(results.overlays[0].box.text, "11");
 }
@@ -91,7 +89,7 @@ TEST(CrosshairMouseMove, OnTheLeftAxisShowsTheValue) {
     EXPECT_EQ(overlay.box.text, "10.5");
 }
 
-TEST(CrosshairMouseMove, MovingToAnotherPanelBlanksTheFirstBox) {
+TEST(CrosshairMouseMove, MovingToAnotherPanelHidesTheFirstBox) {
     ChartResults results = withPriceScales();
     crosshairMouseMove(results, 0, 3000, 1000, sizes);
     ASSERT_EQ(results.overlays[0].box.text, "11");
@@ -101,10 +99,10 @@ TEST(CrosshairMouseMove, MovingToAnotherPanelBlanksTheFirstBox) {
 
     const PanelOverlay& left = results.overlays[0];
     EXPECT_FALSE(left.horizontal.visible);
-    EXPECT_TRUE(left.box.visible) << "blanked, not hidden";
+    // Not drawn at all: no background-coloured box over the readout column.
+    EXPECT_FALSE(left.box.visible);
     EXPECT_EQ(left.box.top, firstTop) << "stays in place";
-    EXPECT_EQ(left.box.foreground, background);
-    EXPECT_EQ(left.box.background, background);
+    EXPECT_EQ(left.box.text, "11");
 
     const PanelOverlay& entered = results.overlays[1];
     EXPECT_TRUE(entered.horizontal.visible);

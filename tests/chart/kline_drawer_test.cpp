@@ -210,6 +210,27 @@ INSTANTIATE_TEST_SUITE_P(BarsShown, KlineDateLabels,
                          testing::Values(DateCase{144, {1, 25, 49, 73, 97, 121}},
                                          DateCase{89, {1, 15, 30, 45, 60, 75}}));
 
+// A plot 3000 twips wide puts the six label places about 490 twips apart;
+// each label of ten characters is 1000 twips wide on the recording surface
+// (and a blank of 100 keeps labels apart), so a label that would overlap the
+// one before it is left out.
+TEST(KlineDrawer, DateLabelOverlappingThePreviousOneIsLeftOut) {
+    TrendTable table = repeated(145, flatRow(10));
+    for (TrendRow& row : table.rows) row.date = DateTime{2024, 1, 2};
+    RecordingSurface surface(3000 + 800 + 1100, panelHeight);
+    DRAW_KXT(surface, table, panelSettings(), ChartLayout{}, [](const DateTime&) { return "2024-01-02"; });
+
+    const double step = 3000.0 / 146;
+    std::vector<double> lefts;
+    for (const DrawCall& call : surface.textCalls())
+        if (call.points[0].y == -100) lefts.push_back(call.points[0].x);
+    // Rows 1, 25, 49, 73, 97 and 121 are the places; 25 and 49 would overlap
+    // row 1's label, 97 and 121 row 73's.
+    ASSERT_EQ(lefts.size(), 2u);
+    EXPECT_DOUBLE_EQ(lefts[0], 2 * step - 600);
+    EXPECT_DOUBLE_EQ(lefts[1], 74 * step - 600);
+}
+
 TEST(KlineDrawer, EmptyDatePrintsAnEmptyLabel) {
     TrendTable table = repeated(145, flatRow(10));  // no dates at all
     RecordingSurface surface = drawPanel(table);

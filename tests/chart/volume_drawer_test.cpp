@@ -64,6 +64,23 @@ INSTANTIATE_TEST_SUITE_P(
                     VolumeLabelCase{"AllZero", 0, {" 0 ", " 0 ", " 0 ", " 0 "}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The labels count 万 (ten thousands): the unit is said once, right after
+// the top label of the readout column (" 300 ", five characters of 100 twips
+// on the recording surface); a panel without bars has no labels and no unit.
+TEST(VolumeDrawer, SaysTheUnitOfItsLabelsOnce) {
+    ChartResults results;
+    RecordingSurface surface = drawVolume(TrendTable{{volumeRow(1, 2, 3000000)}}, results);
+    std::vector<DrawCall> units;
+    for (const DrawCall& call : surface.textCalls())
+        if (call.text == "万") units.push_back(call);
+    ASSERT_EQ(units.size(), 1u);
+    EXPECT_EQ(units[0].points[0], (Point{plotWidth + 500, plotHeight + 80}));
+
+    RecordingSurface empty =
+        drawVolume(TrendTable{{volumeRow(std::nullopt, std::nullopt, std::nullopt)}}, results);
+    for (const DrawCall& call : empty.textCalls()) EXPECT_NE(call.text, "万");
+}
+
 TEST(VolumeDrawer, BarsRiseFromTheAxisRedUnlessTheCloseFellAndEmptyRowsAreFlat) {
     ChartResults results;
     const TrendTable table{
@@ -119,6 +136,16 @@ TEST(VolumeDrawer, ResetsTheReadoutBoxToTheReadoutColumn) {
     EXPECT_FALSE(results.overlays[2].box.visible);
     EXPECT_EQ(results.overlays[2].box.left, plotWidth);
     EXPECT_EQ(results.overlays[2].box.width, 800);
+
+    // Over the volume panel the readout shows whole volumes: 4200 * 333 / 2000
+    // is 699.3, 4200 * 5 / 2000 is the tie 10.5.
+    const std::array<PanelOuterSize, 3> sizes{
+        {{panelWidth, panelHeight}, {panelWidth, panelHeight}, {panelWidth, panelHeight}}};
+    const std::pair<double, std::string> readouts[] = {{333, "699"}, {5, "10"}, {1000, "2100"}};
+    for (const auto& [y, text] : readouts) {
+        crosshairMouseMove(results, 2, 3000, y, sizes);
+        EXPECT_EQ(results.overlays[2].box.text, text) << "at height " << y;
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 
 namespace zorvik {
 namespace {
@@ -22,6 +23,21 @@ TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour) {
         EXPECT_DOUBLE_EQ(roundHalfEven(c.value, c.decimals), c.expected) << c.value << " to " << c.decimals;
     }
     EXPECT_FALSE(std::signbit(roundHalfEven(-0.4, 0))) << "no negative zero";
+}
+
+TEST(DivideHalfEven, RoundsTheQuotientWithHalvesToEven) {
+    const struct {
+        std::int64_t numerator;
+        std::int64_t denominator;
+        std::int64_t expected;
+    } cases[] = {{1205, 10, 120},   {1215, 10, 122}, {1225, 10, 122},          {1235, 10, 124},
+                 {1224, 10, 122},   {1226, 10, 123}, {-1225, 10, -122},        {-1235, 10, -124},
+                 {-1226, 10, -123}, {0, 7, 0},       {99999950, 100, 1000000}, {7, 1, 7},
+                 {1, 2, 0},         {3, 2, 2}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(divideHalfEven(c.numerator, c.denominator), c.expected)
+            << c.numerator << " / " << c.denominator;
+    }
 }
 
 TEST(NumberText, ShortestTextReadsBackAsTheSameDouble) {

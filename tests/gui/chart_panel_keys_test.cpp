@@ -11,22 +11,13 @@
 #include "chart/bar_info_text.h"
 #include "chart/bar_slots.h"
 #include "lookup/wizard_window.h"
-#include "support/fixture_file.h"
+#include "support/fixture_market.h"
+#include "support/qt_fixture_window.h"
 #include "support/qt_recording_prompter.h"
 
 using namespace zorvik;
 
 namespace chart_panel_keys {
-
-// A market that answers at once from the fixtures: the minute service with
-// the 30-minute bars (for 60 minutes too), the day service with day bars.
-class FixtureMarket final : public Fetcher {
-public:
-    std::string FetchText(const std::string& url, Charset) override {
-        return url.find("scale=") != std::string::npos ? fixtureBytes("sina_minute_sh000001_30.txt")
-                                                       : fixtureBytes("tencent_day_sh000001.txt");
-    }
-};
 
 enum class Outcome { OpensWizard, Nothing };
 
@@ -43,7 +34,7 @@ class ChartPanelKeysTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dataDir;
-    chart_panel_keys::FixtureMarket m_network;
+    FixtureMarket m_network;
     RecordingPrompter m_prompter;
     std::unique_ptr<FrmMain> m_window;
 
@@ -81,14 +72,7 @@ class ChartPanelKeysTest : public QObject {
 
 private slots:
     void initTestCase() {
-        Settings settings;
-        settings.sinaUrl = settings.tencentUrl = "http://127.0.0.1:9";
-        settings.dataDir = m_dataDir.path().toStdString();
-        m_window = std::make_unique<FrmMain>(
-            MainWindowDeps{settings, &m_network, &m_prompter,
-                           [](const std::string&) { return std::optional<std::string>(); }});
-        m_window->resize(1200, 800);
-        m_window->show();
+        m_window = fixtureWindow(m_dataDir.path(), m_network, m_prompter);
         QTRY_VERIFY(m_window->viewsDrawn() >= 1 && !m_window->viewRunning() && m_window->isEnabled());
         for (const auto& shown : m_window->session().shown) QVERIFY(shown && shown->table.rows.size() > 10);
     }

@@ -102,17 +102,19 @@ private slots:
         QCOMPARE(m_window->panel(1)->geometry().top(), p0.bottom() + 1);
     }
 
-    void aResizeBringsTheDefaultViewBack() {
+    // Changed from the start-up view coming back: a resize draws the view on
+    // screen at the new size.
+    void aResizeKeepsTheViewOnScreen() {
         triggerAndWait("munSX1");
         QCOMPARE(label(0), "日线");
         QCOMPARE(label(2), "月线");
-        const int before = m_window->viewsDrawn();
         const int downloads = m_window->downloadsStarted();
+        const int width = m_window->panel(0)->width();
         m_window->resize(1500, 900);
-        QTRY_VERIFY_WITH_TIMEOUT(m_window->viewsDrawn() > before && !m_window->viewRunning(), 30000);
-        QCOMPARE(label(0), "30分钟");
-        QCOMPARE(label(2), "日线");
-        // Refreshed less than a minute ago: the resize draws from the store.
+        QTRY_VERIFY(m_window->panel(0)->width() != width && !m_window->viewRunning());
+        QCOMPARE(label(0), "日线");
+        QCOMPARE(label(2), "月线");
+        // Drawn from the bars it keeps: nothing downloaded.
         QCOMPARE(m_window->downloadsStarted(), downloads);
     }
 
@@ -157,7 +159,7 @@ private slots:
         QVERIFY(overlays[1].horizontal.visible);
         QVERIFY(overlays[1].box.visible);
         QCOMPARE(overlays[1].box.background, (Rgb{0, 0, 255}));
-        QCOMPARE(overlays[0].box.background, (Rgb{40, 40, 40}));
+        QVERIFY(!overlays[0].box.visible);
         // The value under the mouse lies within the panel's price scale.
         const double value = std::stod(overlays[1].box.text);
         const PanelScaleRow& scale = m_window->session().results.scale[1];

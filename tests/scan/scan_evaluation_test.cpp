@@ -13,6 +13,7 @@
 #include "scan/security_evaluation.h"
 #include "support/fixture_file.h"
 #include "support/temp_folder.h"
+#include "views/plan_drawing.h"
 #include "views/views.h"
 
 namespace zorvik {
@@ -58,20 +59,16 @@ CannedFetcher fetcherFor(const Replies& replies) {
                           {test::kDay, replies.day}});
 }
 
-// What the window shows: GPSJ draws the three panels, then the evaluation
-// window ranks the table GPSJ left and counts the votes.
+// What the window shows: the 30/60-minute/day view draws the three panels, then the evaluation
+// window ranks the table the view left and counts the votes.
 SecurityEvaluation windowEvaluation(const Replies& replies) {
     CannedFetcher fetcher = fetcherFor(replies);
     std::array<RecordingSurface, 3> surfaces{RecordingSurface(6855, 1455), RecordingSurface(6855, 1455),
                                              RecordingSurface(6855, 1455)};
     ChartSession session;
     session.security = kSecurity;
-    ViewTarget target{fetcher,
-                      "http://sina",
-                      "http://qq",
-                      {&surfaces[0], &surfaces[1], &surfaces[2]},
-                      [](const DateTime& d) { return std::to_string(d.year); }};
-    GPSJ(session, target);
+    test::showPlan(session, planGPSJ(), fetcher, {&surfaces[0], &surfaces[1], &surfaces[2]},
+                   [](const DateTime& d) { return std::to_string(d.year); });
     SecurityEvaluation shown;
     shown.table = *session.results.evaluation;
     shown.order = AXPX(shown.table);

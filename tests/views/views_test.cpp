@@ -9,6 +9,7 @@
 
 #include "chart/recording_surface.h"
 #include "market/fetcher.h"
+#include "plan_drawing.h"
 
 namespace zorvik {
 namespace {
@@ -60,11 +61,6 @@ struct ViewFixture : ::testing::Test {
     std::array<RecordingSurface, 3> surfaces{RecordingSurface(6855, 1455), RecordingSurface(6855, 1455),
                                              RecordingSurface(6855, 1455)};
     ChartSession session;
-    ViewTarget target{fetcher,
-                      "http://sina",
-                      "http://qq",
-                      {&surfaces[0], &surfaces[1], &surfaces[2]},
-                      [](const DateTime& d) { return std::to_string(d.year); }};
 
     void SetUp() override {
         fetcher.replies = {{"scale=5&", minuteReply(320, 5)},   {"scale=15&", minuteReply(320, 15)},
@@ -72,13 +68,18 @@ struct ViewFixture : ::testing::Test {
                            {",day,", dayReply(320, 100)},       {",week,", dayReply(320, 200)},
                            {",month,", dayReply(120, 300)}};
     }
+    // Shows a plan as the window does, from the canned replies.
+    void show(const ViewPlan& plan) {
+        test::showPlan(session, plan, fetcher, {&surfaces[0], &surfaces[1], &surfaces[2]},
+                       [](const DateTime& d) { return std::to_string(d.year); });
+    }
     // The period label each panel printed last in its readout column.
     std::string labelOf(int panel) const { return surfaces[panel].texts().back(); }
 };
 
 TEST_F(ViewFixture, EachMultiPeriodViewLoadsItsPeriodsInPanelOrder) {
     struct Case {
-        void (*view)(ChartSession&, ViewTarget&);
+        ViewPlan (*plan)();
         std::vector<std::string> urls;
         std::array<const char*, 3> labels;
     };
@@ -86,20 +87,20 @@ TEST_F(ViewFixture, EachMultiPeriodViewLoadsItsPeriodsInPanelOrder) {
         "http://sina/quotes_service/api/json_v2.php/CN_MarketData.getKLineData?symbol=sh000001";
     const std::string qq = "http://qq/ifzqgtimg/appstock/app/newfqkline/get?_var=kline_dayqfq&param=sh000001";
     const Case cases[] = {
-        {GPSJ,
+        {planGPSJ,
          {sina + "&scale=30&ma=no&datalen=320", sina + "&scale=60&ma=no&datalen=320", qq + ",day,,,320,qfq"},
          {"30分钟", "60分钟", "日线"}},
-        {ZQSX,
+        {planZQSX,
          {qq + ",day,,,320,qfq", qq + ",week,,,320,qfq", qq + ",month,,,320,qfq"},
          {"日线", "周线", "月线"}},
-        {STSJ,
+        {planSTSJ,
          {sina + "&scale=5&ma=no&datalen=320", sina + "&scale=15&ma=no&datalen=320",
           sina + "&scale=30&ma=no&datalen=320"},
          {"5分钟", "15分钟", "30分钟"}},
     };
     for (const Case& c : cases) {
         fetcher.urls.clear();
-        c.view(session, target);
+        show(c.plan());
         EXPECT_EQ(fetcher.urls, c.urls);
         for (int p = 0; p < 3; ++p) EXPECT_EQ(labelOf(p), c.labels[p]);
         EXPECT_EQ(session.settings.panelIndex, 2);
@@ -107,7 +108,7 @@ TEST_F(ViewFixture, EachMultiPeriodViewLoadsItsPeriodsInPanelOrder) {
 }
 
 TEST_F(ViewFixture, GpsjWritesTheNewestDayCloseAsCurrentPrice) {
-    GPSJ(session, target);
+    show(planGPSJ());
     const EvaluationTable& table = *session.results.evaluation;
     EXPECT_DOUBLE_EQ(*table[9].value, 100 + 319 / 100.0);
     EXPECT_EQ(*table[9].direction, 0);
@@ -119,10 +120,10 @@ TEST_F(ViewFixture, GpsjWritesTheNewestDayCloseAsCurrentPrice) {
 }
 
 TEST_F(ViewFixture, ZqsxKeepsTheCurrentPriceAndShowsNinetyMonthBars) {
-    GPSJ(session, target);
+    show(planGPSJ());
     const EvaluationRow price = (*session.results.evaluation)[9];
     for (auto& s : surfaces) s.forget();
-    ZQSX(session, target);
+    show(planZQSX());
     EXPECT_EQ((*session.results.evaluation)[9].value, price.value);
     EXPECT_EQ(*(*session.results.evaluation)[6].label, "月线 主趋势");
     EXPECT_EQ(session.settings.barsShown, 89);
@@ -134,7 +135,7 @@ TEST_F(ViewFixture, ZqsxKeepsTheCurrentPriceAndShowsNinetyMonthBars) {
 
 TEST_F(ViewFixture, AFailedDownloadStillDrawsEveryPanel) {
     fetcher.replies.erase("scale=60&");  // panel 1 gets empty text
-    GPSJ(session, target);
+    show(planGPSJ());
     for (int p = 0; p < 3; ++p) {
         EXPECT_FALSE(surfaces[p].callsOf(DrawKind::Clear).empty()) << p;
         EXPECT_TRUE(session.results.scale[p][2].has_value()) << p;
@@ -144,7 +145,7 @@ TEST_F(ViewFixture, AFailedDownloadStillDrawsEveryPanel) {
 
     fetcher.replies.clear();  // network down: every panel still drawn, no current price
     for (auto& s : surfaces) s.forget();
-    GPSJ(session, target);
+    show(planGPSJ());
     for (int p = 0; p < 3; ++p) EXPECT_FALSE(surfaces[p].callsOf(DrawKind::Clear).empty()) << p;
     EXPECT_FALSE((*session.results.evaluation)[9].value.has_value());
 }
@@ -152,7 +153,7 @@ TEST_F(ViewFixture, AFailedDownloadStillDrawsEveryPanel) {
 TEST_F(ViewFixture, SinglePeriodViewDrawsPriceHistogramAndVolumeOfOneDownload) {
     session.settings.minuteScale = 60;
     session.settings.periodLabel = "60分钟";
-    HQSJ(session, target);
+    show(planHQSJ(session.settings));
     ASSERT_EQ(fetcher.urls.size(), 1u);
     EXPECT_NE(fetcher.urls[0].find("&scale=60&"), std::string::npos);
     EXPECT_EQ(session.trend.rows.size(), 145u);
@@ -169,11 +170,11 @@ TEST_F(ViewFixture, SinglePeriodViewDrawsPriceHistogramAndVolumeOfOneDownload) {
 }
 
 TEST_F(ViewFixture, SinglePeriodViewRewritesOnlyPanelZerosResults) {
-    GPSJ(session, target);
+    show(planGPSJ());
     const EvaluationTable before = *session.results.evaluation;
     session.settings.dayScale = "day";
     session.settings.periodLabel = "日K";
-    ZQTX(session, target);
+    show(planZQTX(session.settings));
     const EvaluationTable& after = *session.results.evaluation;
     EXPECT_EQ(*after[0].label, "日K 主趋势");
     EXPECT_EQ(*after[2].label, "日K MA60");
@@ -193,10 +194,10 @@ TEST_F(ViewFixture, SinglePeriodViewRewritesOnlyPanelZerosResults) {
 
 TEST_F(ViewFixture, MultiPeriodViewsRecreateOnlyTheirTables) {
     session.results.scale[1] = {1.0, 2.0, 3.0};
-    ZQSX(session, target);  // leaves tables as they were; they do not exist yet
+    show(planZQSX());  // leaves tables as they were; they do not exist yet
     EXPECT_FALSE(session.results.evaluation.has_value());
     EXPECT_FALSE(session.results.panelTrend.has_value());
-    GPSJ(session, target);
+    show(planGPSJ());
     ASSERT_TRUE(session.results.panelTrend.has_value());
     EXPECT_EQ(*(*session.results.panelTrend)[2].periodLabel, "日线");
 }

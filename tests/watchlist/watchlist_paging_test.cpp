@@ -24,8 +24,52 @@ TEST(WatchlistPaging, PagesInShownOrderFromTheMarkedRowAndWraps) {
     const Watchlist list = fourRecords();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.marked.value_or("none") + " step " + std::to_string(c.step));
-        EXPECT_EQ(pagedRow(list, c.marked, c.step), c.row);
+        EXPECT_EQ(pagedRow(list, PagingStart{std::nullopt, c.marked, std::nullopt}, c.step), c.row);
     }
+}
+
+TEST(WatchlistPaging, StartsFromTheSecurityOnScreenThenTheMarkThenADeletedPlace) {
+    const struct {
+        const char* name;
+        PagingStart start;
+        int step;
+        int row;
+    } cases[] = {
+        {"OnScreenTopRow", {"d", std::nullopt, std::nullopt}, 1, 1},
+        {"OnScreenWinsOverTheMark", {"b", "d", std::nullopt}, 1, 3},
+        {"OnScreenUp", {"b", "d", std::nullopt}, -1, 1},
+        {"OnScreenNotListedUsesTheMark", {"x", "c", std::nullopt}, 1, 2},
+        {"OnScreenNotListedNothingMarked", {"x", std::nullopt, std::nullopt}, 1, 1},
+        // c (row 1 of d, c, b, a) deleted: d, b, a remain; b now stands at row 1.
+        {"AfterDeleteDownShowsTheNextRecord", {"c", "c", 1}, 1, 1},
+        {"AfterDeleteUpShowsThePreviousRecord", {"c", "c", 1}, -1, 0},
+        {"AfterDeletingTheBottomRowDownWraps", {"a", std::nullopt, 3}, 1, 0},
+        {"AfterDeletingTheTopRowUpWraps", {"d", std::nullopt, 0}, -1, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Watchlist list = fourRecords();
+        if (c.start.deletedRow) list.deleteRecord(recordAtShownRow(list, *c.start.deletedRow).symbol);
+        EXPECT_EQ(pagedRow(list, c.start, c.step), c.row);
+    }
+}
+
+// A list never holds fewer than one record: with one, paging stays on it,
+// from anything on screen or marked or from nothing.
+TEST(WatchlistPaging, OneRowPagesToItself) {
+    const Watchlist one(std::vector<WatchRecord>{{"1", "A", "a"}});
+    for (int step : {1, -1}) {
+        EXPECT_EQ(pagedRow(one, PagingStart{"a", "a", std::nullopt}, step), 0);
+        EXPECT_EQ(pagedRow(one, PagingStart{"x", std::nullopt, std::nullopt}, step), 0);
+        EXPECT_EQ(pagedRow(one, PagingStart{}, step), 0);
+    }
+}
+
+TEST(WatchlistPaging, ShownRowOfASymbol) {
+    const Watchlist list = fourRecords();
+    EXPECT_EQ(shownRowOf(list, "d"), 0);
+    EXPECT_EQ(shownRowOf(list, "a"), 3);
+    EXPECT_EQ(shownRowOf(list, "x"), std::nullopt);
 }
 
 TEST(WatchlistPaging, ShownRowsCountFromTheNewest) {

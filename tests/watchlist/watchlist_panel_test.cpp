@@ -37,6 +37,7 @@ public:
     void text(Point topLeft, const std::string& utf8, Rgb color, double points, bool) override {
         texts.push_back({topLeft, utf8, color, points});
     }
+    double textWidthTwips(const std::string&, double, bool) const override { return 0; }
 
     int userScales = 0;
     std::vector<Rgb> clears;
