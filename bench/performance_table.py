@@ -193,13 +193,25 @@ def main():
 
     add("peak resident memory at first view (max %.1f MiB)" % memory_max, memory_median, "MiB", 150)
 
+    from start_figures import start_figures
+    start = start_figures(build, args.runs)
+    add("start from a small store / bare Qt window (%.0f ms / %.0f ms), paired"
+        % (start["small_ms"], start["bare_ms"]), start["small_to_bare"], "x", 1.25)
+    add("start from a %.0f MiB store / from a small store (%.0f ms), paired"
+        % (start["store_mib"], start["big_ms"]), start["big_to_small"], "x", 1.1)
+    add("peak resident memory at first view, %.0f MiB store (max %.1f MiB)"
+        % (start["store_mib"], start["big_mib_max"]), start["big_mib"], "MiB", 80)
+    add("zorvik-cli scan --symbols (100) --offline, %.0f MiB store" % start["store_mib"],
+        start["scan_s"], "s", 0.5)
+    add("zorvik-cli store, %.0f MiB store" % start["store_mib"], start["store_s"], "s", 0.3)
+
     width = max(len(r[0]) for r in rows)
     print("%-*s  %12s  %12s  %s" % (width, "Figure (median)", "Median", "Target", "Met"))
     print("-" * (width + 36))
     for figure, value, target, met in rows:
         print("%-*s  %12s  %12s  %s" % (width, figure, value, target, "yes" if met else "NO"))
     print("\nbar store on disk: %.1f bytes per bar; %.1f MiB for %d bars (100 symbols x 7 periods x 320); "
-          "opening it with its quick check: %.1f ms."
+          "opening it: %.1f ms."
           % (full["bytes_per_bar"], full["file_MiB"], full["bars"], store["BM_OpenFullStore"][0]))
     print("%d start-ups after one untimed; %d repetitions of each in-process benchmark; "
           "load average %s." % (args.runs, reps, ", ".join("%.2f" % x for x in os.getloadavg())))

@@ -35,10 +35,8 @@ namespace fs = std::filesystem;
 
 constexpr int kBars = 320;
 
-std::unique_ptr<BarStore> openStore(const fs::path& path, bool quickCheck = true) {
-    BarStoreOptions options;
-    options.quickCheck = quickCheck;
-    StoreOpening opening = BarStore::open(path, options);
+std::unique_ptr<BarStore> openStore(const fs::path& path) {
+    StoreOpening opening = BarStore::open(path);
     if (!opening.store) throw std::runtime_error("cannot open the store: " + opening.reason);
     return std::move(opening.store);
 }
@@ -126,7 +124,7 @@ ScanWorkerFactory offlineWorkers(const fs::path& storePath, const std::atomic<bo
             std::optional<ScanBarSource> source;
         };
         auto state = std::make_shared<State>();
-        state->store = openStore(storePath, false);  // as the command's threads do
+        state->store = openStore(storePath);
         state->source.emplace(
             *state->store, std::nullopt, [] { return UnixSeconds{0}; }, stop);
         return [state](const ScanTarget& target) { return scanSecurity(*state->source, target); };

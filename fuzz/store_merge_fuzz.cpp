@@ -61,10 +61,11 @@ struct Model {
         return !reply.empty();
     }
 
-    // Whether the stored bars changed.
-    bool merge(const std::map<int, Bar>& reply) {
-        if (!sound(reply)) return false;
-        if (!bars.empty() && bars.rbegin()->first > reply.rbegin()->first) return false;  // lagging
+    // The outcome, and whether the stored bars changed.
+    MergeResult merge(const std::map<int, Bar>& reply) {
+        if (!sound(reply)) return {MergeOutcome::Unsound, false, {}};
+        if (!bars.empty() && bars.rbegin()->first > reply.rbegin()->first)
+            return {MergeOutcome::OlderThanStored, false, {}};  // lagging
         const int oldest = reply.begin()->first;
         const auto first = bars.lower_bound(oldest);
         const bool hasOlder = first != bars.begin();
@@ -76,7 +77,7 @@ struct Model {
             bars.erase(first, bars.end());
         }
         for (const auto& entry : reply) bars.insert(entry);
-        return !sameTables(before, bars);
+        return {MergeOutcome::Stored, !sameTables(before, bars), {}};
     }
 
     BackfillOutcome mergeOlder(const std::map<int, Bar>& page, int& added) {
@@ -130,6 +131,16 @@ void requireSameAsModel(BarStore& store, const std::string& symbol, const Model&
     }
     fuzz::require(store.reachesSeriesStart(symbol, BarPeriod::Day) == model.reachesStart(),
                   "the series' start agrees");
+    const auto listed = store.summary();
+    fuzz::require(listed.has_value(), "the store lists its series");
+    const auto entry = std::find_if(listed->begin(), listed->end(),
+                                    [&](const SeriesSummary& series) { return series.symbol == symbol; });
+    fuzz::require((entry != listed->end()) == !model.bars.empty(), "a series is listed when it holds bars");
+    if (entry == listed->end()) return;
+    fuzz::require(entry->bars == static_cast<int>(model.bars.size()), "the listed count is the bars kept");
+    fuzz::require(entry->oldest == *model.bars.begin()->second.date &&
+                      entry->newest == *model.bars.rbegin()->second.date,
+                  "the listed oldest and newest dates are those of the bars kept");
 }
 
 // One store for many inputs, each on a series of its own; made anew now and
@@ -203,13 +214,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fuzz::require(result.outcome == expected, "the page's outcome is the rules'");
             fuzz::require(result.added == added, "as many older bars added as the rules add");
         } else {
-            const bool sound = model.sound(reply);
-            const bool changed = model.merge(reply);
+            const MergeResult expected = model.merge(reply);
             const MergeResult result = store.merge(symbol, BarPeriod::Day, tableOf(reply),
                                                    std::chrono::sys_seconds{std::chrono::seconds{step}});
-            fuzz::require(result.outcome == (sound ? MergeOutcome::Stored : MergeOutcome::Unsound),
-                          "a sound reply is stored, an unsound one refused");
-            fuzz::require(result.changed == changed, "the reply changed the bars exactly when the rules say");
+            fuzz::require(result.outcome == expected.outcome,
+                          "a sound reply is stored, a lagging one left out, an unsound one refused");
+            fuzz::require(result.changed == expected.changed,
+                          "the reply changed the bars exactly when the rules say");
         }
         requireSameAsModel(store, symbol, model);
     }

@@ -12,6 +12,7 @@ packages=(
   fonts-wqy-microhei
   python3
   clang libclang-rt-14-dev clang-format
+  dpkg-dev desktop-file-utils
 )
 
 missing=()

@@ -30,8 +30,9 @@ AppPreferences readPreferences(const std::filesystem::path& file) {
         if (key == "code") security.code = value;
         if (key == "name") security.name = value;
     }
-    // A security is taken only with its symbol, which every download needs.
-    if (!security.symbol.empty()) preferences.lastSecurity = security;
+    // A security is taken only with a market symbol, which every download
+    // puts in its URL; anything else leaves the default security.
+    if (isMarketSymbol(security.symbol)) preferences.lastSecurity = security;
     return preferences;
 }
 

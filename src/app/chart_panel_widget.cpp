@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <array>
 #include <cmath>
 
 #include "chart/chart_palette.h"
@@ -62,6 +63,14 @@ bool isChartKey(int key) {
             return false;
     }
 }
+
+// The info box's layouts, most readable first: a line per field; the date on
+// top and the fields in two or three columns below it where the plot is too
+// short or every corner is over the bar; and, most compact, the date as the
+// first cell of three columns. Three columns stand closer together, to fit
+// the narrow plot of a small window.
+constexpr std::array<ChartPanelWidget::InfoGrid, 4> kInfoGrids{
+    {{1, false}, {2, false}, {3, false}, {3, true}}};
 
 }  // namespace
 
@@ -157,22 +166,29 @@ ChartPanelWidget::InfoLayout ChartPanelWidget::infoLayout(const InfoBox& info) c
     const double column = labelWidth + kInfoColumnGap + textWidth;
     // One padding more at the right: the arrows after the trend values come
     // from a fallback face whose ink may run past its advance.
-    const auto size = [&](int columns) {
-        const int rows = heads + (fields + columns - 1) / columns;
-        const double width =
-            std::max(dateWidth, columns * column + (columns - 1) * 2 * kInfoColumnGap) + 3 * kInfoPadding;
+    const auto size = [&](InfoGrid grid) {
+        const int cells = fields + (grid.dateInGrid ? heads : 0);
+        const int rows = (grid.dateInGrid ? 0 : heads) + (cells + grid.columns - 1) / grid.columns;
+        const double first = grid.dateInGrid ? std::max(column, dateWidth) : column;
+        const double columns = first + (grid.columns - 1) * (column + grid.gap);
+        const double width = std::max(grid.dateInGrid ? 0 : dateWidth, columns) + 3 * kInfoPadding;
         return QSizeF(width, rows * m_infoLineHeight + 2 * kInfoPadding);
     };
     const TwipsScale& scale = m_surface.twipsScale();
     const auto twips = [&](QSizeF pixels) {
         return InfoBoxSize{scale.twips(pixels.width()).value, scale.twips(pixels.height()).value};
     };
-    const QSizeF one = size(1);
-    const QSizeF two = size(2);
-    const InfoBoxPlacement placed =
-        placeInfoBox(twips(one), twips(two), info.hairX, info.clearance, info.plotWidth, info.plotHeight);
-    return {QRectF(m_surface.toPixels(placed.topLeft), placed.columns == 1 ? one : two), placed.columns,
-            column};
+    std::array<QSizeF, kInfoGrids.size()> pixels;
+    std::array<InfoBoxSize, kInfoGrids.size()> layouts;
+    for (std::size_t i = 0; i < kInfoGrids.size(); ++i) {
+        pixels[i] = size(kInfoGrids[i]);
+        layouts[i] = twips(pixels[i]);
+    }
+    const InfoBoxPlacement placed = placeInfoBox(layouts, info.bar, info.plotWidth, info.plotHeight);
+    const InfoGrid grid = kInfoGrids[static_cast<std::size_t>(placed.layout)];
+    const double first = grid.dateInGrid ? std::max(column, dateWidth) : column;
+    return {QRectF(m_surface.toPixels(placed.topLeft), pixels[static_cast<std::size_t>(placed.layout)]), grid,
+            column, first};
 }
 
 QRectF ChartPanelWidget::infoBoxArea() const {
@@ -185,30 +201,40 @@ void ChartPanelWidget::paintInfo(QPainter& painter, const InfoBox& info, const I
     painter.drawRect(layout.area.adjusted(0.5, 0.5, -0.5, -0.5));
     painter.setFont(m_infoFont);
     const QRectF inner = layout.area.adjusted(kInfoPadding, kInfoPadding, -2 * kInfoPadding, -kInfoPadding);
-    int fields = 0;
-    for (const InfoLine& line : info.lines) fields += line.label.empty() ? 0 : 1;
-    const int perColumn = (fields + layout.columns - 1) / std::max(1, layout.columns);
+    const InfoGrid grid = layout.grid;
+    int cells = 0;
+    for (const InfoLine& line : info.lines) cells += (grid.dateInGrid || !line.label.empty()) ? 1 : 0;
+    const int perColumn = (cells + grid.columns - 1) / std::max(1, grid.columns);
     double y = inner.top();
-    int field = 0;
+    int cell = 0;
     for (const InfoLine& line : info.lines) {
         const QStaticText& text = infoText(line.text);
-        if (line.label.empty()) {
+        if (line.label.empty() && !grid.dateInGrid) {
             painter.setPen(toQColor(line.color));
             painter.drawStaticText(QPointF(inner.left(), y), text);
             y += m_infoLineHeight;
             continue;
         }
-        // Fields run down the first column, then down the second.
-        const int column = perColumn > 0 ? field / perColumn : 0;
-        const double left = inner.left() + column * (layout.columnWidth + 2 * kInfoColumnGap);
-        const double right = layout.columns == 1 ? inner.right() : left + layout.columnWidth;
-        const double top = y + (perColumn > 0 ? field % perColumn : 0) * m_infoLineHeight;
+        // Cells run down the first column, then down the next.
+        const int column = perColumn > 0 ? cell / perColumn : 0;
+        const double left = inner.left() + (column == 0 ? 0
+                                                        : layout.firstColumnWidth + grid.gap +
+                                                              (column - 1) * (layout.columnWidth + grid.gap));
+        const double right = grid.columns == 1
+                                 ? inner.right()
+                                 : left + (column == 0 ? layout.firstColumnWidth : layout.columnWidth);
+        const double top = y + (perColumn > 0 ? cell % perColumn : 0) * m_infoLineHeight;
+        ++cell;
+        if (line.label.empty()) {
+            painter.setPen(toQColor(line.color));
+            painter.drawStaticText(QPointF(left, top), text);
+            continue;
+        }
         painter.setPen(toQColor(palette::hair));
         painter.drawStaticText(QPointF(left, top), infoText(line.label));
         painter.setPen(toQColor(line.color));
         // Values are right-aligned so their decimals line up.
         painter.drawStaticText(QPointF(right - text.size().width(), top), text);
-        ++field;
     }
 }
 

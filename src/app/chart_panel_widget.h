@@ -71,15 +71,29 @@ private:
     /// with a margin for the pen and rounding, within the panel.
     QRegion overlayRegion(const PanelOverlay& overlay) const;
     QRect coverOf(const QRectF& area) const;
+
+public:
+    /// How the lines of an info box are arranged: in `columns` columns of
+    /// fields, the date on a line of its own above them or, with
+    /// `dateInGrid`, as the first cell of the first column.
+    struct InfoGrid {
+        int columns = 1;
+        bool dateInGrid = false;
+        double gap = 0;  ///< logical pixels between two columns
+    };
+
+private:
     /// An info box as painted: its area in logical pixels (empty when
-    /// hidden), its number of field columns and their width in pixels.
+    /// hidden), its grid and the width of its columns in pixels (the first
+    /// one as wide as the date where the date is in the grid).
     struct InfoLayout {
         QRectF area;
-        int columns = 1;
+        InfoGrid grid;
         double columnWidth = 0;
+        double firstColumnWidth = 0;
     };
-    /// Measures the lines of `info`, lays them out in one column, or two
-    /// where the plot is too short, and places the box clear of the hair.
+    /// Measures the lines of `info`, lays them out in one of its grids and places the box inside the plot
+    /// clear of the bar it describes (placeInfoBox).
     InfoLayout infoLayout(const InfoBox& info) const;
     void paintInfo(QPainter& painter, const InfoBox& info, const InfoLayout& layout) const;
     /// `text` laid out once in the info box's font: a bar read again costs

@@ -3,23 +3,27 @@
 #include <QIcon>
 #include <QScreen>
 #include <QStyle>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
 
+#include "app/chart_panel_widget.h"
 #include "app/demo_market.h"
 #include "app/main_window.h"
 #include "app/qt_termination.h"
+#include "app/startup_trace.h"
 #include "market/curl_fetcher.h"
 #include "market/settings.h"
 #include "qt/qt_prompter.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    zorvik::startupTrace::mark("Qt init");
     Q_INIT_RESOURCE(resources);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/zorvik/zorvik.svg")));
     QApplication::setApplicationName(QStringLiteral("ZORVIK"));
-    QApplication::setApplicationVersion(QStringLiteral("1.0.1"));
+    QApplication::setApplicationVersion(QStringLiteral(ZORVIK_VERSION));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Charts of Shanghai and Shenzhen securities"));
@@ -52,8 +56,12 @@ int main(int argc, char* argv[]) {
     zorvik::QtTermination termination;
     zorvik::CurlFetcher network;
     zorvik::QtPrompter prompter;
-    zorvik::FrmMain window(
-        {settings, &network, &prompter, [](const std::string& url) { return zorvik::fetchRawOk(url); }});
+    // The code directory may still be downloading when the program ends: it stops at once.
+    std::atomic<bool> quitting{false};
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [&quitting] { quitting = true; });
+    zorvik::FrmMain window({settings, &network, &prompter, [&quitting](const std::string& url) {
+                                return zorvik::fetchRawOk(url, {}, &quitting);
+                            }});
     // SIGTERM, SIGINT and SIGHUP close the window like the user does, which saves the watchlist.
     QObject::connect(&termination, &zorvik::QtTermination::requested, &window, &QWidget::close);
     // For start-up timing (scripts/bench.sh): end once the first view has been
@@ -72,5 +80,7 @@ int main(int argc, char* argv[]) {
     window.setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window.size(),
                                            window.screen()->availableGeometry()));
     window.showMaximized();
+    zorvik::startupTrace::mark("window shown");
+    zorvik::startupTrace::markFirstPaint(window.panel(2), "trends and drawing");
     return app.exec();
 }

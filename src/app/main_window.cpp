@@ -12,10 +12,14 @@
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTimer>
+#include <QWindow>
 #include <cmath>
 
 #include "about/about_window.h"
 #include "app/chart_panel_widget.h"
+#include "app/menu_tables.h"
+#include "app/panel_series.h"
+#include "app/startup_trace.h"
 #include "app/status_text.h"
 #include "app/watchlist_widget.h"
 #include "archive/picture_window.h"
@@ -26,6 +30,7 @@
 #include "chart/bar_slots.h"
 #include "chart/crosshair.h"
 #include "evaluation/evaluation_window.h"
+#include "lookup/embedded_directory.h"
 #include "lookup/wizard_window.h"
 #include "qt/twips_scale.h"
 #include "scan/scan_targets.h"
@@ -40,30 +45,6 @@ constexpr int kScrollBarWidth = 375;    // twips
 constexpr int kHeightAllowance = 1000;  // title bar, menu bar and borders
 constexpr int kWidthAllowance = 350;
 
-struct IndexItem {
-    const char* caption;
-    const char* code;
-    const char* symbol;
-};
-constexpr IndexItem kIndexItems[] = {
-    {"上证指数", "000001", "sh000001"},   {"深证成指", "399001", "sz399001"},
-    {"创业版指数", "399006", "sz399006"}, {"沪深300", "", "sh000300"},
-    {"科创50", "", "sh000688"},
-};
-
-struct MinuteItem {
-    int scale;
-    const char* label;
-};
-constexpr MinuteItem kMinuteItems[] = {{5, "5分钟"}, {15, "15分钟"}, {30, "30分钟"}, {60, "60分钟"}};
-
-struct DayItem {
-    const char* caption;
-    const char* scale;
-    const char* label;
-};
-constexpr DayItem kDayItems[] = {{"日线", "day", "日K"}, {"周线", "week", "周线"}, {"月线", "month", "月线"}};
-
 std::string systemShortDate(const DateTime& d) {
     return QLocale::system().toString(QDate(d.year, d.month, d.day), QLocale::ShortFormat).toStdString();
 }
@@ -72,8 +53,9 @@ std::string systemShortDate(const DateTime& d) {
 
 FrmMain::FrmMain(MainWindowDeps deps) : m_deps(std::move(deps)) {
     setWindowTitle(QStringLiteral("ZORVIK"));
-    // The three panels of a view may download at once.
-    m_downloads.setMaxThreadCount(3);
+    // The feed starts at most three downloads of the view on screen; those of
+    // views left may still run beside them until they end.
+    m_downloads.setMaxThreadCount(12);
     m_statusLine = new QLabel(this);
     m_statusLine->setObjectName(QStringLiteral("statusLine"));
     statusBar()->addWidget(m_statusLine, 1);
@@ -108,117 +90,21 @@ FrmMain::FrmMain(MainWindowDeps deps) : m_deps(std::move(deps)) {
 #endif
     const TwipsScale scale(*this);
     resize(scale.pixels({kDesignWidthTwips}), scale.pixels({kDesignHeightTwips}));
+    startupTrace::mark("window, menus and fonts");
     startUp();
 }
 
 FrmMain::~FrmMain() {
     // The scan's threads read the clock and the settings of this window: they end first.
     delete m_scan;
-    // A download still under way finishes before the fetcher and the window go.
+    // Downloads under way end at once; a cut one stores nothing.
+    m_closing = true;
     m_downloads.clear();
     m_downloads.waitForDone();
 }
 
 FrmJp* FrmMain::wizard() const {
     return m_wizard;
-}
-
-QAction* FrmMain::addBarItem(const QString& objectName, const QString& caption) {
-    QAction* action = menuBar()->addAction(caption);
-    action->setObjectName(objectName);
-    return action;
-}
-
-void FrmMain::buildMenus() {
-    m_munDM = addBarItem(QStringLiteral("munDM"), QString());
-    connect(m_munDM, &QAction::triggered, this, &FrmMain::addToWatchlist);
-
-    QMenu* indexMenu = menuBar()->addMenu(QStringLiteral("主要指数"));
-    indexMenu->setObjectName(QStringLiteral("munZS"));
-    for (int k = 0; k < 5; ++k) {
-        QAction* item = indexMenu->addAction(QString::fromUtf8(kIndexItems[k].caption));
-        item->setObjectName(QStringLiteral("munINX%1").arg(k));
-        if (k == 0) item->setShortcut(Qt::Key_F3);
-        if (k == 1) item->setShortcut(Qt::Key_F4);
-        connect(item, &QAction::triggered, this, [this, k] { chooseIndex(k); });
-    }
-
-    connect(addBarItem(QStringLiteral("munSAP"), QStringLiteral("保存图形")), &QAction::triggered, this,
-            &FrmMain::saveSnapshot);
-    connect(addBarItem(QStringLiteral("munPIC"), QStringLiteral("图形管理")), &QAction::triggered, this,
-            &FrmMain::openPictures);
-    for (int k = 0; k < 4; ++k) {
-        QAction* item =
-            addBarItem(QStringLiteral("munZQ%1").arg(k), QString::fromUtf8(kMinuteItems[k].label));
-        connect(item, &QAction::triggered, this, [this, k] { chooseMinutePeriod(k); });
-    }
-    for (int k = 0; k < 3; ++k) {
-        QAction* item =
-            addBarItem(QStringLiteral("munZQT%1").arg(k), QString::fromUtf8(kDayItems[k].caption));
-        connect(item, &QAction::triggered, this, [this, k] { chooseDayPeriod(k); });
-    }
-    const QString multiCaptions[] = {QStringLiteral("分时三图"), QStringLiteral("日周月线"),
-                                     QStringLiteral("超短周期")};
-    for (int k = 0; k < 3; ++k) {
-        QAction* item = addBarItem(QStringLiteral("munSX%1").arg(k), multiCaptions[k]);
-        connect(item, &QAction::triggered, this, [this, k] {
-            if (k == 0) runView(planGPSJ());
-            if (k == 1) runCaptionedView(planZQSX());
-            if (k == 2) runCaptionedView(planSTSJ());
-        });
-    }
-    connect(addBarItem(QStringLiteral("munDEL"), QStringLiteral("删除记录")), &QAction::triggered, this,
-            &FrmMain::deleteFromWatchlist);
-    connect(addBarItem(QStringLiteral("munAI"), QStringLiteral("趋势测评")), &QAction::triggered, this,
-            &FrmMain::openEvaluation);
-
-    // The shortcut list repeats actions of the bar under function keys.
-    QMenu* keysMenu = menuBar()->addMenu(QStringLiteral("快捷键"));
-    keysMenu->setObjectName(QStringLiteral("munKJ"));
-    const struct {
-        const char* caption;
-        Qt::Key key;
-        std::function<void()> act;
-    } shortcuts[] = {
-        {"保存图形", Qt::Key_F1, [this] { saveSnapshot(); }},
-        {"图形管理", Qt::Key_F2, [this] { openPictures(); }},
-        {"日线", Qt::Key_F5, [this] { chooseDayPeriod(0); }},
-        {"分时三图", Qt::Key_F6, [this] { runView(planGPSJ()); }},
-        {"日周月线", Qt::Key_F7, [this] { runCaptionedView(planZQSX()); }},
-        {"超短周期", Qt::Key_F8, [this] { runCaptionedView(planSTSJ()); }},
-        {"加入自选", Qt::Key_F9, [this] { addToWatchlist(); }},
-        {"趋势测评", Qt::Key_F11, [this] { openEvaluation(); }},
-    };
-    int index = 0;
-    for (const auto& shortcut : shortcuts) {
-        QAction* item = keysMenu->addAction(QString::fromUtf8(shortcut.caption));
-        item->setObjectName(QStringLiteral("munKJJ%1").arg(index++));
-        item->setShortcut(shortcut.key);
-        connect(item, &QAction::triggered, this, shortcut.act);
-    }
-    connect(addBarItem(QStringLiteral("munAbout"), QStringLiteral("关于")), &QAction::triggered, this,
-            &FrmMain::openAbout);
-
-    // A drop-down, since a checkable item on the bar itself shows no check mark.
-    QMenu* settingsMenu = menuBar()->addMenu(QStringLiteral("设置"));
-    settingsMenu->setObjectName(QStringLiteral("munSZ"));
-    m_autoRefreshItem = settingsMenu->addAction(QStringLiteral("自动刷新"));
-    m_autoRefreshItem->setObjectName(QStringLiteral("munZDSX"));
-    m_autoRefreshItem->setCheckable(true);
-    connect(m_autoRefreshItem, &QAction::toggled, this, [this](bool on) {
-        m_preferences.autoRefresh = on;
-        savePreferences();
-    });
-    m_timeLinkItem = settingsMenu->addAction(QStringLiteral("时间联动"));
-    m_timeLinkItem->setObjectName(QStringLiteral("munSJLD"));
-    m_timeLinkItem->setCheckable(true);
-    connect(m_timeLinkItem, &QAction::toggled, this, [this](bool on) {
-        m_preferences.timeLinked = on;
-        savePreferences();
-    });
-
-    connect(addBarItem(QStringLiteral("munScan"), QStringLiteral("自选扫描")), &QAction::triggered, this,
-            &FrmMain::openScan);
 }
 
 void FrmMain::startUp() {
@@ -240,15 +126,67 @@ void FrmMain::startUp() {
         m_timeLinkItem->setChecked(m_preferences.timeLinked);
     }
     captionTitleItem();
-    m_directory = DMJX(m_deps.settings.dataDir, m_deps.settings.directoryUrl, m_deps.download);
+    startupTrace::mark("watchlist and preferences");
+    loadDirectory();
+    startupTrace::mark("code directory");
 
-    StoreOpening opening = BarStore::open(m_deps.settings.dataDir / "bars.db", m_deps.storeOptions);
-    m_store = std::move(opening.store);
-    (m_store ? m_storeNote : m_persistentNote) = storeOpeningText(opening);
+    const std::filesystem::path storePath = m_deps.settings.dataDir / "bars.db";
+    m_storeMarker = std::make_unique<StoreUseMarker>(storePath);
+    m_feed = std::make_unique<SeriesFeed>(nullptr);
+    takeStore(BarStore::open(storePath, m_deps.storeOptions));
+    startupTrace::mark("store open");
     m_plan = planGPSJ();
 
     connect(&m_autoRefresh, &QTimer::timeout, this, &FrmMain::onAutoRefreshTick);
     m_autoRefresh.start(m_deps.autoRefreshTickMs);
+}
+
+void FrmMain::takeStore(StoreOpening opening) {
+    (storeTextLasts(opening) ? m_persistentNote : m_storeNote) = storeOpeningText(opening);
+    m_store = std::move(opening.store);
+    m_feed->useStore(m_store.get());
+}
+
+void FrmMain::keepStoreSound() {
+    if (!m_store) return;
+    for (const DroppedSeries& dropped : m_store->takeDropped()) m_storeNote = droppedSeriesText(dropped);
+    if (m_store->damaged()) {
+        const std::string damage = m_store->lastFailure();
+        takeStore(BarStore::replaceDamaged(std::move(m_store), damage));
+    }
+}
+
+void FrmMain::checkStoreAfterUncleanExit() {
+    if (m_storeCheckStarted || !m_store || !m_storeMarker->foundUncleanExit()) return;
+    m_storeCheckStarted = true;
+    m_downloads.start([this, path = m_deps.settings.dataDir / "bars.db"] {
+        std::optional<std::string> damage = BarStore::findDamage(path);
+        QMetaObject::invokeMethod(
+            this,
+            [this, damage] {
+                if (damage && m_store) takeStore(BarStore::replaceDamaged(std::move(m_store), *damage));
+                m_storeMarker->forgetUncleanExit();
+                updateStatus();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void FrmMain::loadDirectory() {
+    const std::filesystem::path dataDir = m_deps.settings.dataDir;
+    std::error_code missing;
+    if (!m_deps.settings.directoryUrl || std::filesystem::exists(dataDir / "dmjx.txt", missing)) {
+        m_directory = DMJX(dataDir, m_deps.settings.directoryUrl, m_deps.download);
+        return;
+    }
+    // A directory host that does not answer must not hold the first view.
+    m_directory = parseDirectoryFile(zorvik_embedded_directory());
+    m_downloads.start([this, dataDir, url = m_deps.settings.directoryUrl, download = m_deps.download] {
+        CodeDirectory fetched = DMJX(dataDir, url, download);
+        QMetaObject::invokeMethod(
+            this, [this, fetched = std::move(fetched)]() mutable { m_directory = std::move(fetched); },
+            Qt::QueuedConnection);
+    });
 }
 
 UnixSeconds FrmMain::now() const {
@@ -272,6 +210,21 @@ void FrmMain::resizeEvent(QResizeEvent* event) {
     requestLayout();
 }
 
+void FrmMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // Laid out once the window is on screen: by then a window manager has
+    // given a maximised window its size, so the first view is drawn once, at
+    // the size it keeps, and no frame shows it at the design size.
+    if (windowHandle()) windowHandle()->installEventFilter(this);
+}
+
+bool FrmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed() &&
+        !m_laidOut)
+        requestLayout();
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void FrmMain::requestLayout() {
     // Several resizes in a row (show, then maximise) make one layout pass.
     if (m_layoutQueued) return;
@@ -281,6 +234,7 @@ void FrmMain::requestLayout() {
 
 void FrmMain::layoutPass() {
     m_layoutQueued = false;
+    if (!windowHandle() || !windowHandle()->isExposed()) return;  // the expose lays it out
     const QSize outer = frameGeometry().size();
     const TwipsScale scale(*this);
     const double outerW = scale.twips(outer.width()).value;
@@ -319,40 +273,33 @@ void FrmMain::layoutPass() {
         m_laidOut = true;
     }
     setEnabled(true);
+    checkStoreAfterUncleanExit();
 }
 
 void FrmMain::runView(ViewPlan plan) {
     m_plan = std::move(plan);
     // A bar chosen in the bars of another view means nothing in this one.
     m_chosenDate.reset();
-    m_waiting.clear();
-    m_failed.clear();
+    m_feed->showView(seriesOfPlan(m_plan, m_session.security.symbol));
     drawView(false);
     refreshPanels(false);
     finishViewWhenDone();
-}
-
-const BarTable& FrmMain::keptBars(const SeriesKey& series) {
-    BarTable& kept = m_kept[series];
-    if (m_store) {
-        // Another copy of the program may have stored newer bars meanwhile.
-        std::optional<BarTable> stored = m_store->newest(series.symbol, series.period, 320);
-        if (stored && !stored->rows.empty()) kept = std::move(*stored);
-    }
-    return kept;
 }
 
 void FrmMain::drawView(bool keepCrosshair) {
     const std::array<Surface*, 3> surfaces{&m_panels[0]->surface(), &m_panels[1]->surface(),
                                            &m_panels[2]->surface()};
     beginView(m_session, m_plan);
-    for (const PanelJob& job : m_plan.jobs) {
-        const SeriesKey series = seriesOf(job, m_session.security.symbol);
-        const BarTable& bars = keptBars(series);
-        drawPanelJob(m_session, m_plan, job, bars, surfaces, systemShortDate);
-        const bool downloading = bars.rows.empty() && m_waiting.count(series) > 0;
-        m_panels[job.panel]->setNotice(downloading ? QStringLiteral("正在下载…") : QString());
-    }
+    // Read first, then computed and drawn, so that a start-up trace tells the two apart.
+    std::vector<const BarTable*> kept;
+    for (const PanelJob& job : m_plan.jobs)
+        kept.push_back(&m_feed->bars(seriesOf(job, m_session.security.symbol)));
+    keepStoreSound();
+    startupTrace::mark("bars read");
+    for (std::size_t i = 0; i < m_plan.jobs.size(); ++i)
+        drawPanelJob(m_session, m_plan, m_plan.jobs[i], *kept[i], surfaces, systemShortDate);
+    showDownloadNotices();
+    startupTrace::mark("trends and drawing");
     if (!keepCrosshair) hideBarInfo(m_session.results);
     if (keepCrosshair && m_chosenDate) {
         // The chosen bar stays chosen while new bars arrive: found again by its stamp.
@@ -373,102 +320,48 @@ void FrmMain::drawView(bool keepCrosshair) {
 }
 
 void FrmMain::refreshPanels(bool force) {
-    const UnixSeconds time = now();
-    // The next automatic refresh is a minute after this one.
-    m_lastAutoRefresh = time;
-    const std::string symbol = m_session.security.symbol;
-    for (const PanelJob& job : m_plan.jobs) {
-        const SeriesKey series = seriesOf(job, symbol);
-        if (m_inFlight.count(series)) {
-            m_waiting.insert(series);
-            continue;
-        }
-        if (!force) {
-            std::optional<UnixSeconds> last;
-            if (auto it = m_refreshedAt.find(series); it != m_refreshedAt.end()) last = it->second;
-            if (!last && m_store) {
-                if (auto stored = m_store->lastRefreshed(symbol, series.period))
-                    last = stored->time_since_epoch().count();
-            }
-            // Refreshed less than a minute ago: the kept bars are drawn as they are.
-            if (last && time - *last < 60) continue;
-        }
-        m_inFlight.insert(series);
-        m_waiting.insert(series);
-        ++m_downloadsStarted;
-        m_downloads.start([this, job, symbol, fetcher = m_deps.network, sina = m_deps.settings.sinaUrl,
-                           tencent = m_deps.settings.tencentUrl] {
-            PanelReply reply = downloadPanel(job, symbol, *fetcher, sina, tencent);
+    m_feed->refreshView(now(), force);
+    startDownloads();
+    showDownloadNotices();
+    updateStatus();
+}
+
+void FrmMain::startDownloads() {
+    for (SeriesKey series : m_feed->takeDownloads()) {
+        m_downloads.start([this, series = std::move(series), fetcher = m_deps.network,
+                           sina = m_deps.settings.sinaUrl, tencent = m_deps.settings.tencentUrl] {
+            SeriesReply reply = downloadSeries(series, *fetcher, sina, tencent, m_closing);
             QMetaObject::invokeMethod(
                 this, [this, reply = std::move(reply)]() mutable { onPanelReply(std::move(reply)); },
                 Qt::QueuedConnection);
         });
     }
-    // Panels with nothing kept say that their bars are on the way.
-    for (const PanelJob& job : m_plan.jobs) {
-        const SeriesKey series = seriesOf(job, symbol);
-        const bool downloading = m_kept[series].rows.empty() && m_waiting.count(series) > 0;
-        m_panels[job.panel]->setNotice(downloading ? QStringLiteral("正在下载…") : QString());
-    }
-    updateStatus();
 }
 
-void FrmMain::onPanelReply(PanelReply reply) {
-    const SeriesKey series = reply.series;
-    m_inFlight.erase(series);
-    const UnixSeconds time = now();
-    BarTable& kept = m_kept[series];
-    const bool hadBars = !kept.rows.empty();
-    bool changed = false;
-    FetchFailure failure = reply.failure;
-    if (failure == FetchFailure::None && !isSoundReply(reply.bars)) failure = FetchFailure::Unreadable;
-
-    if (failure == FetchFailure::None && m_store) {
-        const MergeResult merged = m_store->merge(series.symbol, series.period, reply.bars,
-                                                  std::chrono::sys_seconds{std::chrono::seconds{time}});
-        m_storeWriteFailed = merged.outcome == MergeOutcome::WriteFailed;
-        std::optional<BarTable> stored;
-        if (merged.outcome == MergeOutcome::Stored)
-            stored = m_store->newest(series.symbol, series.period, 320);
-        if (stored) {
-            changed = merged.changed || !hadBars;
-            kept = std::move(*stored);
-        } else {
-            // Not stored: the chart is drawn from the reply itself.
-            kept = std::move(reply.bars);
-            changed = true;
-        }
-    } else if (failure == FetchFailure::None) {
-        kept = std::move(reply.bars);
-        changed = true;
-    } else if (!hadBars) {
-        // Nothing kept: the panel shows what the reader made of the reply.
-        kept = std::move(reply.bars);
-        changed = true;
+void FrmMain::showDownloadNotices() {
+    for (const PanelJob& job : m_plan.jobs) {
+        const SeriesKey series = seriesOf(job, m_session.security.symbol);
+        const bool waiting = m_feed->downloading(series) && m_feed->bars(series).rows.empty();
+        m_panels[job.panel]->setNotice(waiting ? QStringLiteral("正在下载…") : QString());
     }
-    if (failure == FetchFailure::None) {
-        m_refreshedAt[series] = time;
-        m_lastSuccess = time;
-        m_failed.erase(series);
-    } else {
-        m_failed[series] = failure;
-    }
+}
 
-    const bool onScreen = m_waiting.erase(series) > 0;
+void FrmMain::onPanelReply(SeriesReply reply) {
+    const ReplyEffect effect = m_feed->takeReply(reply.series, std::move(reply.bars), reply.failure, now());
+    keepStoreSound();
+    startDownloads();
     // A reply for a series the view on screen does not show is kept, not drawn.
-    if (!onScreen) {
-        updateStatus();
-        return;
-    }
-    if (changed) drawView(true);
+    if (!effect.onScreen) return;
+    if (effect.changed) drawView(true);
     finishViewWhenDone();
 }
 
 void FrmMain::finishViewWhenDone() {
+    const bool done = !m_feed->viewDownloading();
     // What became of the store is said with the first view only.
-    if (m_waiting.empty() && m_viewsDrawn > 0) m_storeNote.clear();
+    if (done && m_viewsDrawn > 0) m_storeNote.clear();
     updateStatus();
-    if (!m_waiting.empty()) return;
+    if (!done) return;
     ++m_viewsDrawn;
     emit viewFinished();
 }
@@ -478,37 +371,16 @@ QString FrmMain::statusText() const {
 }
 
 void FrmMain::updateStatus() {
-    QStringList parts;
-    if (!m_waiting.empty()) {
-        parts << QStringLiteral("正在更新…");
-    } else if (!m_failed.empty()) {
-        std::optional<UnixSeconds> asOf;
-        for (const auto& [series, failure] : m_failed) {
-            std::optional<UnixSeconds> at;
-            if (auto it = m_refreshedAt.find(series); it != m_refreshedAt.end()) at = it->second;
-            if (!at && m_store) {
-                if (auto stored = m_store->lastRefreshed(series.symbol, series.period))
-                    at = stored->time_since_epoch().count();
-            }
-            if (at && (!asOf || *at < *asOf)) asOf = at;
-        }
-        parts << offlineText(asOf, m_failed.begin()->second);
-    } else if (m_lastSuccess) {
-        parts << refreshedText(*m_lastSuccess);
-    }
-    if (m_storeWriteFailed) parts << QStringLiteral("无法写入本地数据");
+    QStringList parts = feedStatusParts(m_feed->status(), now());
     if (!m_persistentNote.isEmpty()) parts << m_persistentNote;
     if (!m_storeNote.isEmpty()) parts << m_storeNote;
     m_statusLine->setText(parts.join(QStringLiteral("；")));
 }
 
 void FrmMain::onAutoRefreshTick() {
-    const UnixSeconds time = now();
-    const bool inSession = inTradingSession(time);
-    // Every minute during a session, and once more just after it closes.
-    const bool due = inSession ? time - m_lastAutoRefresh >= 60 : m_lastTickInSession;
-    m_lastTickInSession = inSession;
-    if (!m_preferences.autoRefresh || !due || !isEnabled()) return;
+    // The clock is read at every tick, whether or not the refresh is on.
+    const bool due = m_feed->autoRefreshDue(now());
+    if (!m_preferences.autoRefresh || !isEnabled() || !due) return;
     refreshPanels(true);
     if (m_scan && m_scan->isVisible()) m_scan->refresh();
 }
@@ -605,6 +477,13 @@ void FrmMain::runCaptionedView(ViewPlan plan) {
 }
 
 void FrmMain::showSecurity(const CurrentSecurity& security) {
+    // Records of my.txt and of a downloaded directory are not trusted: only a
+    // market symbol may reach a URL or the store.
+    if (!isMarketSymbol(security.symbol)) {
+        statusBar()->showMessage(QStringLiteral("代码无效：") + QString::fromStdString(security.symbol),
+                                 10000);
+        return;
+    }
     m_session.security = security;
     captionTitleItem();
     savePreferences();
@@ -728,6 +607,8 @@ void FrmMain::openAbout() {
 }
 
 void FrmMain::closeEvent(QCloseEvent* event) {
+    // Downloads under way end now rather than hold the closing program.
+    m_closing = true;
     saveWatchlist();
     savePreferences();
     event->accept();

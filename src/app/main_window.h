@@ -6,15 +6,16 @@
 #include <QTimer>
 #include <array>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
+#include <vector>
 
 #include "app/app_preferences.h"
-#include "app/panel_download.h"
 #include "barstore/bar_store.h"
+#include "barstore/use_marker.h"
+#include "feed/series_download.h"
+#include "feed/series_feed.h"
 #include "lookup/code_directory.h"
 #include "market/settings.h"
 #include "market/trading_clock.h"
@@ -65,13 +66,13 @@ public:
 
     ChartSession& session() { return m_session; }
     ChartPanelWidget* panel(int index) const { return m_panels[index]; }
-    /// True while downloads of the panels on screen run.
-    bool viewRunning() const { return !m_waiting.empty(); }
+    /// True while downloads of the panels on screen are queued or run.
+    bool viewRunning() const { return m_feed && m_feed->viewDownloading(); }
     /// Number of views whose every panel has been refreshed (or needed no
     /// refresh) and drawn; tests wait on it.
     int viewsDrawn() const { return m_viewsDrawn; }
     /// Number of panel downloads started so far.
-    int downloadsStarted() const { return m_downloadsStarted; }
+    int downloadsStarted() const { return m_feed ? m_feed->downloadsStarted() : 0; }
     /// The text of the status line at the bottom of the window.
     QString statusText() const;
     /// Whether the bar store is in use this run.
@@ -96,29 +97,46 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    struct MenuItem;
+    /// Every item of the menu bar and its drop-downs, in order.
+    std::vector<MenuItem> menuItems();
     void buildMenus();
-    QAction* addBarItem(const QString& objectName, const QString& caption);
     void startUp();
+    /// The code directory: dmjx.txt when it is there; else the bundled one
+    /// while the directory host's is downloaded in the background.
+    void loadDirectory();
     void requestLayout();
     void layoutPass();
     void captionTitleItem();
     /// Draws a view at once from the bars kept for its panels, then starts
     /// the background refresh of every panel not refreshed within a minute.
     void runView(ViewPlan plan);
-    /// Starts the download of each panel of the view on screen whose series
-    /// is due (every one when `force`) and not already on the way.
+    /// Asks the feed to refresh the series on screen (every one when `force`)
+    /// and starts the downloads it gives.
     void refreshPanels(bool force);
-    /// A download came back: merge it, and redraw the view when it shows its series.
-    void onPanelReply(PanelReply reply);
+    void startDownloads();
+    /// A download came back: the feed takes it; the view is drawn again when
+    /// it shows the series and its bars changed.
+    void onPanelReply(SeriesReply reply);
     /// Draws every panel of the view on screen from the bars kept for it, in
     /// panel order. `keepCrosshair`: the hairs stay where the mouse left them.
     void drawView(bool keepCrosshair);
-    /// The bars kept for a series: stored, or the last reply when not stored.
-    const BarTable& keptBars(const SeriesKey& series);
+    /// Panels with nothing to draw say that their bars are on the way.
+    void showDownloadNotices();
     void finishViewWhenDone();
+    /// Takes the store of an opening and says what became of it.
+    void takeStore(StoreOpening opening);
+    /// Replaces the store when a read or write found it damaged, and says
+    /// which series were dropped for unsound rows.
+    void keepStoreSound();
+    /// After an unclean exit of a copy of the program, checks the whole
+    /// store once, in the background, and replaces it when damaged.
+    void checkStoreAfterUncleanExit();
     void updateStatus();
     void onAutoRefreshTick();
     UnixSeconds now() const;
@@ -155,29 +173,23 @@ private:
     MainWindowDeps m_deps;
     ChartSession m_session;
     std::unique_ptr<BarStore> m_store;
+    std::unique_ptr<StoreUseMarker> m_storeMarker;  ///< removed at a clean close
+    bool m_storeCheckStarted = false;
     AppPreferences m_preferences;
+    std::atomic<bool> m_closing{false};  ///< set at close: downloads under way end at once
     QThreadPool m_downloads;
     QTimer m_autoRefresh;
     QLabel* m_statusLine = nullptr;
 
-    ViewPlan m_plan;                                 ///< the view on screen
-    std::map<SeriesKey, BarTable> m_kept;            ///< bars per series, as last read or downloaded
-    std::map<SeriesKey, UnixSeconds> m_refreshedAt;  ///< last sound reply this run
-    std::set<SeriesKey> m_inFlight;                  ///< downloads under way
-    std::set<SeriesKey> m_waiting;                   ///< series of the view on screen still on the way
-    std::map<SeriesKey, FetchFailure> m_failed;      ///< series whose last refresh failed
-    std::optional<UnixSeconds> m_lastSuccess;
-    QString m_storeNote;       ///< said once: what became of the store at start
-    QString m_persistentNote;  ///< said always: no store this run
-    bool m_storeWriteFailed = false;
+    std::unique_ptr<SeriesFeed> m_feed;  ///< the refresh of the series; made once the store is open
+    ViewPlan m_plan;                     ///< the view on screen
+    QString m_storeNote;                 ///< said once: what became of the store at start
+    QString m_persistentNote;            ///< said always: no store this run
     std::optional<std::array<double, 3>> m_lastMouse;  ///< panel, x, y of the last mouse move
     int m_activePanel = 0;                             ///< the panel the pointer was last over
     std::optional<DateTime> m_chosenDate;              ///< the bar chosen with the keys, by its stamp
     std::optional<std::string> m_markedSymbol;         ///< the watchlist record marked last
     std::optional<int> m_deletedRow;                   ///< shown row of the record deleted last
-    UnixSeconds m_lastAutoRefresh = 0;
-    bool m_lastTickInSession = false;
-    int m_downloadsStarted = 0;
     std::array<ChartPanelWidget*, 3> m_panels{};
     WatchlistWidget* m_watchlistPanel = nullptr;
     QScrollBar* m_scrollBar = nullptr;
@@ -191,11 +203,11 @@ private:
     QPointer<FrmAB> m_about;
     QPointer<FrmScan> m_scan;
     QAction* m_munDM = nullptr;
-
     QAction* m_autoRefreshItem = nullptr;
     QAction* m_timeLinkItem = nullptr;
     bool m_layoutQueued = false;
-    bool m_laidOut = false;  ///< the first layout has shown the start-up view
+    /// The first layout, once the window is exposed, has shown the start-up view.
+    bool m_laidOut = false;
     int m_viewsDrawn = 0;
 };
 

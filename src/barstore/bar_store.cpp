@@ -6,10 +6,13 @@
 #include <SQLiteCpp/Transaction.h>
 
 #include <algorithm>
-#include <limits>
+#include <utility>
 
 #include "barstore/bar_rows.h"
+#include "barstore/series_listing.h"
 #include "barstore/sound_reply.h"
+#include "barstore/sqlite_damage.h"
+#include "barstore/store_queries.h"
 #include "barstore/stored_date.h"
 
 namespace zorvik {
@@ -22,9 +25,23 @@ bool sameBars(const std::vector<Bar>& a, const std::vector<Bar>& b) {
 
 }  // namespace
 
-BarStore::BarStore(std::unique_ptr<SQLite::Database> db) : m_db(std::move(db)) {}
+BarStore::BarStore(std::unique_ptr<SQLite::Database> db, std::filesystem::path path,
+                   std::optional<FileIdentity> file, BarStoreOptions options)
+    : m_db(std::move(db)), m_path(std::move(path)), m_file(file), m_options(options) {}
 
-BarStore::~BarStore() = default;
+BarStore::~BarStore() {
+    // A damaged file is kept as found, for whoever moves it aside.
+    if (m_damaged) closeAsFound(m_db);
+}
+
+void BarStore::failed(const std::exception& error, int errorCode) {
+    m_lastFailure = error.what();
+    if (isDamageResult(errorCode)) m_damaged = true;
+}
+
+std::vector<DroppedSeries> BarStore::takeDropped() {
+    return std::exchange(m_dropped, {});
+}
 
 MergeResult BarStore::merge(const std::string& symbol, BarPeriod period, const BarTable& reply,
                             std::chrono::sys_seconds refreshedAt) {
@@ -47,18 +64,16 @@ MergeResult BarStore::merge(const std::string& symbol, BarPeriod period, const B
         const std::int64_t seriesId = series.getColumn(0).getInt64();
         series.reset();  // finishes the statement so the transaction can commit
 
-        const std::int64_t oldest = storedDate(*reply.rows.front().date);
-
-        // A lagging reply ends before the stored bars do; the transaction is
-        // left uncommitted, so not even the refresh time changes.
-        SQLite::Statement newestQuery(*m_db, "SELECT max(at) FROM bars WHERE series_id = ?");
+        // Returning before the commit rolls the refresh time back too.
+        SQLite::Statement newestQuery(*m_db, "SELECT MAX(at) FROM bars WHERE series_id = ?");
         newestQuery.bind(1, seriesId);
-        newestQuery.executeStep();
-        if (!newestQuery.getColumn(0).isNull() &&
+        if (newestQuery.executeStep() && !newestQuery.getColumn(0).isNull() &&
             newestQuery.getColumn(0).getInt64() > storedDate(*reply.rows.back().date)) {
-            result.outcome = MergeOutcome::Stored;
+            result.outcome = MergeOutcome::OlderThanStored;
             return result;
         }
+
+        const std::int64_t oldest = storedDate(*reply.rows.front().date);
 
         std::vector<Bar> covered;  // stored bars dated on or after the reply's oldest bar
         SQLite::Statement coveredQuery(*m_db, std::string("SELECT ") + kBarColumns +
@@ -85,11 +100,13 @@ MergeResult BarStore::merge(const std::string& symbol, BarPeriod period, const B
             erase.exec();
 
             insertBars(*m_db, seriesId, reply.rows);
+            updateSeriesListing(*m_db, seriesId);
         }
         transaction.commit();
         result.outcome = MergeOutcome::Stored;
         result.changed = rebased || replaced;
     } catch (const SQLite::Exception& e) {
+        failed(e, e.getErrorCode());
         result.outcome = MergeOutcome::WriteFailed;
         result.reason = e.what();
     }
@@ -100,21 +117,47 @@ std::optional<BarTable> BarStore::readBars(const std::string& symbol, BarPeriod 
                                            std::optional<int> newest, std::optional<DateTime> end) {
     try {
         // Newest first with a limit, then turned round: row 0 is the oldest.
-        SQLite::Statement query(*m_db, std::string("SELECT ") + kBarColumns +
-                                           " FROM bars WHERE series_id = "
-                                           "(SELECT id FROM series WHERE symbol = ? AND period = ?) "
-                                           "AND at <= ? ORDER BY at DESC LIMIT ?");
+        SQLite::Statement query(*m_db, end ? kBarsEndingQuery : kNewestBarsQuery);
         query.bind(1, symbol);
         query.bind(2, std::string(periodKey(period)));
-        query.bind(3, end ? storedDate(*end) : std::numeric_limits<std::int64_t>::max());
-        query.bind(4, newest.value_or(-1));  // a negative limit is no limit
+        query.bind(3, newest.value_or(-1));  // a negative limit is no limit
+        if (end) query.bind(4, storedDate(*end));
         BarTable table;
         while (query.executeStep()) table.rows.push_back(barOf(query));
         std::reverse(table.rows.begin(), table.rows.end());
+        query.reset();
+        // Bit rot SQLite cannot see (a page whose bytes still parse) is
+        // caught by the rule every reply passes before it is stored.
+        if (!std::all_of(table.rows.begin(), table.rows.end(), isSoundBar)) {
+            dropSeries(symbol, period);
+            return BarTable{};
+        }
         return table;
     } catch (const SQLite::Exception& e) {
-        m_lastFailure = e.what();
+        failed(e, e.getErrorCode());
         return std::nullopt;
+    }
+}
+
+void BarStore::dropSeries(const std::string& symbol, BarPeriod period) {
+    m_dropped.push_back(DroppedSeries{symbol, period});
+    try {
+        SQLite::Transaction transaction(*m_db, SQLite::TransactionBehavior::IMMEDIATE);
+        SQLite::Statement erase(*m_db,
+                                "DELETE FROM bars WHERE series_id = "
+                                "(SELECT id FROM series WHERE symbol = ?1 AND period = ?2)");
+        erase.bind(1, symbol);
+        erase.bind(2, std::string(periodKey(period)));
+        erase.exec();
+        SQLite::Statement forget(*m_db, "DELETE FROM series WHERE symbol = ?1 AND period = ?2");
+        forget.bind(1, symbol);
+        forget.bind(2, std::string(periodKey(period)));
+        forget.exec();
+        transaction.commit();
+    } catch (const SQLite::Exception& e) {
+        // A store that cannot be written keeps the rows; they are still
+        // never served.
+        failed(e, e.getErrorCode());
     }
 }
 
@@ -139,16 +182,14 @@ std::optional<std::chrono::sys_seconds> BarStore::lastRefreshed(const std::strin
         if (!query.executeStep()) return std::nullopt;
         return std::chrono::sys_seconds(std::chrono::seconds(query.getColumn(0).getInt64()));
     } catch (const SQLite::Exception& e) {
-        m_lastFailure = e.what();
+        failed(e, e.getErrorCode());
         return std::nullopt;
     }
 }
 
 std::optional<std::vector<SeriesSummary>> BarStore::summary() {
     try {
-        SQLite::Statement query(*m_db,
-                                "SELECT s.symbol, s.period, count(*), min(b.at), max(b.at), s.refreshed_at "
-                                "FROM series s JOIN bars b ON b.series_id = s.id GROUP BY s.id");
+        SQLite::Statement query(*m_db, kSeriesListQuery);
         std::vector<SeriesSummary> list;
         while (query.executeStep()) {
             // A key this build does not know cannot come from a store of its
@@ -165,7 +206,7 @@ std::optional<std::vector<SeriesSummary>> BarStore::summary() {
         });
         return list;
     } catch (const SQLite::Exception& e) {
-        m_lastFailure = e.what();
+        failed(e, e.getErrorCode());
         return std::nullopt;
     }
 }

@@ -9,6 +9,7 @@
 
 #include "barstore/backfill_result.h"
 #include "barstore/bar_period.h"
+#include "barstore/file_identity.h"
 #include "barstore/merge_result.h"
 #include "barstore/series_summary.h"
 #include "market/bar_table.h"
@@ -26,6 +27,8 @@ enum class StoreOpenOutcome {
     Opened,           ///< an existing store of this or an older schema (now upgraded)
     Created,          ///< no store was there; a new, empty one was made
     ReplacedDamaged,  ///< the file was damaged: moved aside (StoreOpening::movedAside), a new store made
+    ReadOnly,         ///< readable but not writable (full disk, read-only folder or mount): bars are
+                      ///< read, merges fail; the reason says why ("disk full" on a full disk)
     NewerSchema,      ///< written by a newer program: left untouched, no store this run
     CannotOpen,       ///< cannot be opened or made (read-only folder, ...): no store this run
 };
@@ -38,7 +41,7 @@ struct StoreOpening {
     /// ReplacedDamaged only: where the damaged file now is.
     std::filesystem::path movedAside;
     /// What was found wrong (damage, newer version, the system's error), in
-    /// the database's own words; empty for Opened and Created.
+    /// the database's own words and on one line; empty for Opened and Created.
     std::string reason;
 };
 
@@ -51,10 +54,13 @@ struct BarStoreOptions {
     /// program creates); writes
     /// that would need more fail as on a full disk. Nothing: no limit.
     std::optional<int> maxPages;
-    /// Whether opening runs SQLite's quick check over the whole file, which
-    /// takes about a second for a few hundred megabytes. A further connection
-    /// of a process that has just opened the store with the check may skip it.
-    bool quickCheck = true;
+};
+
+/// A series whose stored bars were dropped because a row read back was not
+/// sound (see isSoundBar): damage SQLite cannot see. It is downloaded again.
+struct DroppedSeries {
+    std::string symbol;
+    BarPeriod period = BarPeriod::Day;
 };
 
 /// Every bar the program has downloaded, per symbol and period, in one
@@ -64,9 +70,27 @@ struct BarStoreOptions {
 class BarStore {
 public:
     /// Opens the store at `path` (normally <data folder>/bars.db), creating
-    /// it when missing. A damaged file is moved aside and replaced; a file of
-    /// a newer schema is left untouched. Never throws.
+    /// it when missing, under the lock of StoreLock. Reads no more of the
+    /// file than its header and schema: damage elsewhere is found when a
+    /// read or write meets it (see damaged) or by findDamage. A file SQLite
+    /// finds damaged is moved aside as it was found, with its "-wal" and
+    /// "-shm", and replaced; a file of a newer schema is left untouched; a
+    /// file that cannot be written is opened to be read (ReadOnly). Never
+    /// throws.
     static StoreOpening open(const std::filesystem::path& path, const BarStoreOptions& options = {});
+
+    /// Closes `damaged` (keeping its file as found), moves that file aside
+    /// with its "-wal" and "-shm" when it is still the one at its path (a
+    /// second copy of the program may have replaced it already), and opens
+    /// the store at the path again. `damage` is what was found, for the
+    /// reason. ReplacedDamaged when this call moved the file.
+    static StoreOpening replaceDamaged(std::unique_ptr<BarStore> damaged, const std::string& damage);
+
+    /// The damage SQLite's quick check finds anywhere in the file at `path`,
+    /// as one line (see damageNote); nothing when it finds none or the file
+    /// cannot be read. Reads the whole file (about two seconds for 300 MB):
+    /// run it off the GUI thread, on a connection of its own.
+    static std::optional<std::string> findDamage(const std::filesystem::path& path);
 
     ~BarStore();
     BarStore(const BarStore&) = delete;
@@ -77,10 +101,10 @@ public:
     /// replaces every stored bar dated on or after its oldest bar; older
     /// stored bars stay only when the stored bar of that oldest date equals
     /// the reply's in every cell, since otherwise the prices were re-based
-    /// and are deleted. `refreshedAt` becomes the period's refresh time.
-    /// A lagging reply, whose newest bar is older than the newest stored bar
-    /// (a service that has not caught up yet), stores nothing, not even the
-    /// refresh time, and deletes nothing: Stored, unchanged.
+    /// and are deleted. `refreshedAt` becomes the period's refresh time. The
+    /// series' listing (count, oldest, newest) changes in the same
+    /// transaction. A lagging reply, whose newest bar is older than the
+    /// newest stored bar, stores nothing: OlderThanStored.
     MergeResult merge(const std::string& symbol, BarPeriod period, const BarTable& reply,
                       std::chrono::sys_seconds refreshedAt);
 
@@ -108,6 +132,8 @@ public:
     /// The newest `count` stored bars, row 0 = oldest, cells as the reader
     /// gave them (an empty volume stays empty); an empty table when nothing
     /// is stored. Nothing when the store cannot be read (see lastFailure).
+    /// A series holding a row that is not sound is dropped from the store
+    /// (see takeDropped) and read as empty.
     std::optional<BarTable> newest(const std::string& symbol, BarPeriod period, int count = 320);
 
     /// Every stored bar of the period, oldest first. Nothing when the store
@@ -118,8 +144,8 @@ public:
     /// was or the store cannot be read.
     std::optional<std::chrono::sys_seconds> lastRefreshed(const std::string& symbol, BarPeriod period);
 
-    /// Every stored series, by symbol and then period (shortest first).
-    /// Nothing when the store cannot be read.
+    /// Every stored series, by symbol and then period (shortest first), from
+    /// the series table alone. Nothing when the store cannot be read.
     std::optional<std::vector<SeriesSummary>> summary();
 
     /// "ok", or the problems SQLite's integrity check lists, one per line.
@@ -128,14 +154,32 @@ public:
     /// Why the last read that gave nothing failed, in the database's words.
     const std::string& lastFailure() const { return m_lastFailure; }
 
+    /// Whether a read or a write met SQLite's own result for a damaged file
+    /// (SQLITE_CORRUPT, SQLITE_NOTADB): then hand the store to replaceDamaged.
+    bool damaged() const { return m_damaged; }
+
+    /// The series dropped since the last call, for a note; they are gone
+    /// from the store, so their next refresh downloads them whole.
+    std::vector<DroppedSeries> takeDropped();
+
 private:
-    explicit BarStore(std::unique_ptr<SQLite::Database> db);
+    BarStore(std::unique_ptr<SQLite::Database> db, std::filesystem::path path,
+             std::optional<FileIdentity> file, BarStoreOptions options);
 
     std::optional<BarTable> readBars(const std::string& symbol, BarPeriod period, std::optional<int> newest,
                                      std::optional<DateTime> end = std::nullopt);
+    /// Records a failed read or write, and whether it was damage.
+    void failed(const std::exception& error, int errorCode);
+    /// Deletes a series whose stored rows are not sound.
+    void dropSeries(const std::string& symbol, BarPeriod period);
 
     std::unique_ptr<SQLite::Database> m_db;
+    std::filesystem::path m_path;
+    std::optional<FileIdentity> m_file;  ///< the file opened, to move only that one aside
+    BarStoreOptions m_options;
     std::string m_lastFailure;
+    bool m_damaged = false;
+    std::vector<DroppedSeries> m_dropped;
 };
 
 }  // namespace zorvik

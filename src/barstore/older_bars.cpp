@@ -10,6 +10,7 @@
 
 #include "barstore/bar_rows.h"
 #include "barstore/bar_store.h"
+#include "barstore/series_listing.h"
 #include "barstore/sound_reply.h"
 #include "barstore/stored_date.h"
 
@@ -83,11 +84,13 @@ BackfillResult BarStore::mergeOlder(const std::string& symbol, BarPeriod period,
             result.outcome = BackfillOutcome::SeriesStart;
         } else {
             insertBars(*m_db, series->id, {page.rows.data(), static_cast<std::size_t>(added)});
+            updateSeriesListing(*m_db, series->id);
             result.outcome = BackfillOutcome::Joined;
             result.added = added;
         }
         transaction.commit();
     } catch (const SQLite::Exception& e) {
+        failed(e, e.getErrorCode());
         result = BackfillResult{BackfillOutcome::WriteFailed, 0, e.what()};
     }
     return result;
@@ -101,7 +104,7 @@ std::optional<bool> BarStore::reachesSeriesStart(const std::string& symbol, BarP
         query.bind(1, series->id);
         return query.executeStep() && query.getColumn(0).getInt64() == series->oldest;
     } catch (const SQLite::Exception& e) {
-        m_lastFailure = e.what();
+        failed(e, e.getErrorCode());
         return std::nullopt;
     }
 }

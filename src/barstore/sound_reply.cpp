@@ -15,14 +15,16 @@ bool isSoundVolume(const std::optional<double>& cell) {
 
 }  // namespace
 
+bool isSoundBar(const Bar& bar) {
+    return bar.date && isCalendarDateTime(*bar.date) && isSoundPrice(bar.open) && isSoundPrice(bar.high) &&
+           isSoundPrice(bar.low) && isSoundPrice(bar.close) && isSoundVolume(bar.volume);
+}
+
 bool isSoundReply(const BarTable& reply) {
     if (reply.rows.empty()) return false;
     const DateTime* previous = nullptr;
     for (const Bar& bar : reply.rows) {
-        if (!bar.date || (previous && !(*previous < *bar.date))) return false;
-        if (!isSoundPrice(bar.open) || !isSoundPrice(bar.high) || !isSoundPrice(bar.low) ||
-            !isSoundPrice(bar.close) || !isSoundVolume(bar.volume))
-            return false;
+        if (!isSoundBar(bar) || (previous && !(*previous < *bar.date))) return false;
         previous = &*bar.date;
     }
     return true;

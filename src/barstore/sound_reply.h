@@ -4,10 +4,15 @@
 
 namespace zorvik {
 
-/// Whether a reader's table may be stored: at least one bar, every bar dated,
-/// the dates strictly rising, every price (open, high, low, close) present,
-/// finite and above 0, and the volume empty or a finite number that is not
-/// negative (not even -0, which the store could not give back bit for bit).
+/// Whether one bar may be stored: dated with a real calendar date and time,
+/// every price (open, high, low, close) present, finite and above 0, and the
+/// volume empty or a finite number that is not negative (not even -0, which
+/// the store could not give back bit for bit).
+bool isSoundBar(const Bar& bar);
+
+/// Whether a reader's table may be stored: at least one bar, every bar
+/// sound (isSoundBar) and the dates strictly rising. Bars read back from the
+/// store pass the same rule.
 bool isSoundReply(const BarTable& reply);
 
 }  // namespace zorvik

@@ -1,16 +1,23 @@
-// BarStore::open: tells a usable store from a damaged one, a newer one and
-// one that cannot be had, and replaces a damaged file.
+// BarStore::open: tells a usable store from a damaged one, a newer one, one
+// that can only be read and one that cannot be had, and replaces a damaged
+// file.
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Exception.h>
+#include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
 #include <sqlite3.h>
+#include <sys/statvfs.h>
 
+#include <cerrno>
 #include <chrono>
 #include <thread>
 #include <variant>
 
 #include "barstore/bar_store.h"
+#include "barstore/damage_note.h"
 #include "barstore/damaged_file.h"
+#include "barstore/sqlite_damage.h"
+#include "barstore/store_lock.h"
 #include "barstore/store_schema.h"
 
 namespace zorvik {
@@ -23,13 +30,9 @@ struct AttemptResult {
     Attempt attempt = Attempt::CannotOpen;
     std::unique_ptr<SQLite::Database> db;
     bool created = false;
+    bool diskFull = false;  ///< the failure was the system's "no space left on device"
     std::string reason;
 };
-
-bool isDamage(int errorCode) {
-    const int primary = errorCode & 0xff;
-    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
-}
 
 // Switches the file to the write-ahead log and says whether it now keeps one.
 // Two copies of the program opening a new file at once both hold a read lock
@@ -55,27 +58,42 @@ bool holdsForeignTables(SQLite::Database& db) {
 
 struct Inspection {
     Attempt attempt = Attempt::Usable;
+    int version = 0;
     std::string reason;
 };
 
-// Looks at the file without writing to it, so a newer program's store stays
-// exactly as it was. One read transaction: a second copy of the program
-// creating the file meanwhile is seen before or after, never half-way (its
-// tables without their version would look like another program's file).
-Inspection inspect(SQLite::Database& db, bool quickCheck) {
+// Looks at the header and the schema without writing, so a newer program's
+// store stays exactly as it was. One read transaction: a second copy of the
+// program creating the file meanwhile is seen before or after, never
+// half-way (its tables without their version would look like another
+// program's file).
+Inspection inspect(SQLite::Database& db) {
     SQLite::Transaction snapshot(db, SQLite::TransactionBehavior::DEFERRED);
     const int version = db.execAndGet("PRAGMA user_version").getInt();
     if (version > kStoreSchemaVersion) {
-        return {Attempt::NewerSchema, "schema version " + std::to_string(version) +
-                                          ", this program knows up to " +
-                                          std::to_string(kStoreSchemaVersion)};
+        return {Attempt::NewerSchema, version,
+                "schema version " + std::to_string(version) + ", this program knows up to " +
+                    std::to_string(kStoreSchemaVersion)};
     }
-    if (quickCheck) {
-        const std::string check = db.execAndGet("PRAGMA quick_check").getString();
-        if (check != "ok") return {Attempt::Damaged, check};
+    if (version < 0 || (version == 0 && holdsForeignTables(db))) {
+        return {Attempt::Damaged, version, "not a bar store"};
     }
-    if (version < 0 || (version == 0 && holdsForeignTables(db))) return {Attempt::Damaged, "not a bar store"};
-    return {};
+    return {Attempt::Usable, version, {}};
+}
+
+// Fills in why an attempt failed: damage closes the connection as found.
+void fail(AttemptResult& result, const SQLite::Exception& e) {
+    result.attempt = isDamageResult(e.getErrorCode()) ? Attempt::Damaged : Attempt::CannotOpen;
+    result.reason = e.what();
+    if (result.db) {
+        result.diskFull = (e.getErrorCode() & 0xff) == SQLITE_FULL ||
+                          sqlite3_system_errno(result.db->getHandle()) == ENOSPC;
+    }
+    if (result.attempt == Attempt::Damaged) {
+        closeAsFound(result.db);
+    } else {
+        result.db.reset();
+    }
 }
 
 AttemptResult attemptOpen(const std::filesystem::path& path, const BarStoreOptions& options) {
@@ -83,17 +101,16 @@ AttemptResult attemptOpen(const std::filesystem::path& path, const BarStoreOptio
     try {
         result.db = std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE,
                                                        options.busyTimeoutMs);
-    } catch (const SQLite::Exception& e) {
-        result.reason = e.what();
-        return result;
-    }
-    SQLite::Database& db = *result.db;
-    try {
-        Inspection inspection = inspect(db, options.quickCheck);
+        SQLite::Database& db = *result.db;
+        Inspection inspection = inspect(db);
         if (inspection.attempt != Attempt::Usable) {
             result.attempt = inspection.attempt;
             result.reason = std::move(inspection.reason);
-            result.db.reset();
+            if (result.attempt == Attempt::Damaged) {
+                closeAsFound(result.db);
+            } else {
+                result.db.reset();
+            }
             return result;
         }
         if (!keepsWriteAheadLog(db, options.busyTimeoutMs)) {
@@ -119,20 +136,87 @@ AttemptResult attemptOpen(const std::filesystem::path& path, const BarStoreOptio
         result.attempt = Attempt::Usable;
         result.created = found == 0;
     } catch (const SQLite::Exception& e) {
-        result.attempt = isDamage(e.getErrorCode()) ? Attempt::Damaged : Attempt::CannotOpen;
-        result.reason = e.what();
-        result.db.reset();
+        fail(result, e);
     }
     return result;
+}
+
+// "file:" URI of a path: the characters a URI gives meaning to are escaped.
+std::string fileUri(const std::filesystem::path& path) {
+    std::string uri = "file:";
+    for (char c : path.string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            uri += '%';
+            uri += kHex[(static_cast<unsigned char>(c) >> 4) & 0xf];
+            uri += kHex[static_cast<unsigned char>(c) & 0xf];
+        } else {
+            uri += c;
+        }
+    }
+    return uri;
+}
+
+// A store that cannot be written (a full disk, a read-only folder or mount)
+// is opened to be read. Without a write-ahead log holding pages beside it
+// (an empty one is what a failed opening leaves), nothing is written to the
+// file until the program that writes it again runs, so it is read as
+// immutable: no locks, no "-shm" to create. With a log, SQLite reads it
+// through the log's index.
+AttemptResult attemptReadOnly(const std::filesystem::path& path, const BarStoreOptions& options) {
+    AttemptResult result;
+    std::error_code error;
+    const auto logSize = std::filesystem::file_size(path.string() + "-wal", error);
+    const bool hasLog = !error && logSize > 0;
+    try {
+        result.db = std::make_unique<SQLite::Database>(fileUri(path) + (hasLog ? "?mode=ro" : "?immutable=1"),
+                                                       SQLite::OPEN_READONLY | SQLite::OPEN_URI,
+                                                       options.busyTimeoutMs);
+        Inspection inspection = inspect(*result.db);
+        if (inspection.attempt == Attempt::Usable && inspection.version != kStoreSchemaVersion) {
+            // An older schema needs an upgrade it cannot have here.
+            inspection = {
+                Attempt::CannotOpen, inspection.version,
+                "schema version " + std::to_string(inspection.version) + " cannot be upgraded here"};
+        }
+        result.attempt = inspection.attempt;
+        result.reason = std::move(inspection.reason);
+        if (result.attempt == Attempt::Damaged) {
+            closeAsFound(result.db);
+        } else if (result.attempt != Attempt::Usable) {
+            result.db.reset();
+        }
+    } catch (const SQLite::Exception& e) {
+        fail(result, e);
+    }
+    return result;
+}
+
+bool noSpaceLeft(const std::filesystem::path& path) {
+    struct statvfs info {};
+    return ::statvfs(path.parent_path().empty() ? "." : path.parent_path().c_str(), &info) == 0 &&
+           info.f_bavail == 0;
 }
 
 }  // namespace
 
 StoreOpening BarStore::open(const std::filesystem::path& path, const BarStoreOptions& options) {
     StoreOpening opening;
+    // Inspecting and moving under the lock: a second copy starting at once
+    // waits, then finds the new store this one made.
+    StoreLock lock(path);
     AttemptResult attempt = attemptOpen(path, options);
-    if (attempt.attempt == Attempt::Damaged) {
-        const std::string damage = attempt.reason;
+    bool readOnly = false;
+    if (attempt.attempt == Attempt::CannotOpen && std::filesystem::exists(path)) {
+        AttemptResult reading = attemptReadOnly(path, options);
+        if (reading.attempt == Attempt::Usable) {
+            reading.reason = attempt.diskFull || noSpaceLeft(path) ? "disk full" : attempt.reason;
+            readOnly = true;
+        }
+        if (reading.attempt != Attempt::CannotOpen) attempt = std::move(reading);
+    }
+    if (attempt.attempt == Attempt::Damaged && lock.held()) {
+        const std::string damage = damageNote(attempt.reason);
         auto moved = moveDamagedAside(path, localDateTimeNow());
         if (auto* reason = std::get_if<std::string>(&moved)) {
             opening.reason = "damaged (" + damage + ") and " + *reason;
@@ -143,25 +227,73 @@ StoreOpening BarStore::open(const std::filesystem::path& path, const BarStoreOpt
             opening.outcome = StoreOpenOutcome::ReplacedDamaged;
             opening.movedAside = std::get<std::filesystem::path>(moved);
             opening.reason = damage;
-            opening.store.reset(new BarStore(std::move(attempt.db)));
+            opening.store.reset(new BarStore(std::move(attempt.db), path, identityOf(path), options));
             return opening;
         }
     }
     switch (attempt.attempt) {
         case Attempt::Usable:
-            opening.outcome = attempt.created ? StoreOpenOutcome::Created : StoreOpenOutcome::Opened;
-            opening.store.reset(new BarStore(std::move(attempt.db)));
+            opening.outcome = readOnly          ? StoreOpenOutcome::ReadOnly
+                              : attempt.created ? StoreOpenOutcome::Created
+                                                : StoreOpenOutcome::Opened;
+            opening.store.reset(new BarStore(std::move(attempt.db), path, identityOf(path), options));
             break;
         case Attempt::NewerSchema:
             opening.outcome = StoreOpenOutcome::NewerSchema;
             break;
-        case Attempt::Damaged:  // damaged again right after a new file was made
+        case Attempt::Damaged:  // damaged again right after a new file was made, or cannot be moved
         case Attempt::CannotOpen:
             opening.outcome = StoreOpenOutcome::CannotOpen;
             break;
     }
-    opening.reason = attempt.reason;
+    opening.reason = damageNote(attempt.reason);
     return opening;
+}
+
+StoreOpening BarStore::replaceDamaged(std::unique_ptr<BarStore> damaged, const std::string& damage) {
+    const std::filesystem::path path = damaged->m_path;
+    const std::optional<FileIdentity> file = damaged->m_file;
+    const BarStoreOptions options = damaged->m_options;
+    closeAsFound(damaged->m_db);
+    damaged.reset();
+
+    StoreOpening opening;
+    {
+        StoreLock lock(path);
+        // Only the file found damaged moves: a second copy of the program
+        // may have put a new store in its place already.
+        if (lock.held() && file && identityOf(path) == file) {
+            auto moved = moveDamagedAside(path, localDateTimeNow());
+            if (auto* reason = std::get_if<std::string>(&moved)) {
+                opening.reason = "damaged (" + damageNote(damage) + ") and " + *reason;
+                return opening;
+            }
+            opening.movedAside = std::get<std::filesystem::path>(moved);
+        }
+    }
+    StoreOpening reopened = open(path, options);
+    if (opening.movedAside.empty() || !reopened.store) return reopened;
+    reopened.outcome = StoreOpenOutcome::ReplacedDamaged;
+    reopened.movedAside = opening.movedAside;
+    reopened.reason = damageNote(damage);
+    return reopened;
+}
+
+std::optional<std::string> BarStore::findDamage(const std::filesystem::path& path) {
+    try {
+        SQLite::Database db(fileUri(path) + "?mode=ro", SQLite::OPEN_READONLY | SQLite::OPEN_URI);
+        std::string report;
+        SQLite::Statement check(db, "PRAGMA quick_check");
+        while (check.executeStep()) {
+            if (!report.empty()) report += '\n';
+            report += check.getColumn(0).getString();
+        }
+        if (report == "ok") return std::nullopt;
+        return damageNote(report);
+    } catch (const SQLite::Exception& e) {
+        if (isDamageResult(e.getErrorCode())) return damageNote(e.what());
+        return std::nullopt;
+    }
 }
 
 }  // namespace zorvik

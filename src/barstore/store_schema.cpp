@@ -6,6 +6,8 @@
 #include <array>
 #include <string>
 
+#include "barstore/series_listing.h"
+
 namespace zorvik {
 namespace {
 
@@ -31,11 +33,22 @@ void createVersion1(SQLite::Database& db) {
         " PRIMARY KEY (series_id, at)) WITHOUT ROWID;");
 }
 
-// Version 2: where a series' oldest stored bar is the first bar the service
+// Version 2 lists each series where its bars are kept: how many and the
+// dates of the oldest and newest, so that the store is listed from one row
+// per series instead of a pass over every bar.
+void addSeriesListing(SQLite::Database& db) {
+    db.exec(
+        "ALTER TABLE series ADD COLUMN bar_count INTEGER NOT NULL DEFAULT 0;"
+        "ALTER TABLE series ADD COLUMN oldest INTEGER;"  // YYYYMMDDhhmmss, as bars.at
+        "ALTER TABLE series ADD COLUMN newest INTEGER;");
+    updateEverySeriesListing(db);
+}
+
+// Version 3: where a series' oldest stored bar is the first bar the service
 // has (a page of older bars brought nothing older), so nobody asks again.
 // The date is kept, not a flag: once a re-based reply deletes older bars,
 // the oldest stored bar is another one and the mark no longer applies.
-void createVersion2(SQLite::Database& db) {
+void addSeriesStart(SQLite::Database& db) {
     db.exec(
         "CREATE TABLE series_start ("
         " series_id INTEGER PRIMARY KEY,"
@@ -46,7 +59,8 @@ using MigrationStep = void (*)(SQLite::Database&);
 
 // Step i turns a store of version i into version i + 1; a new version adds
 // one step here and raises kStoreSchemaVersion.
-constexpr std::array<MigrationStep, kStoreSchemaVersion> kMigrationSteps = {createVersion1, createVersion2};
+constexpr std::array<MigrationStep, kStoreSchemaVersion> kMigrationSteps = {createVersion1, addSeriesListing,
+                                                                            addSeriesStart};
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "chart/bar_reading.h"
 
+#include <algorithm>
+
 #include "chart/bar_info.h"
 #include "chart/bar_slots.h"
 #include "chart/hair_height.h"
@@ -19,12 +21,6 @@ std::vector<InfoLine> infoLines(const ShownBars& bars, int row) {
     return priceBarInfo(bars.table, row, bars.source, bars.closeBefore);
 }
 
-void showInfo(PanelOverlay& overlay, const ShownBars& bars, int row, double hairX) {
-    std::vector<InfoLine> lines = infoLines(bars, row);
-    if (lines.empty()) return;
-    overlay.info = {true, hairX, bars.barStep, bars.frame.plotWidth, bars.frame.plotHeight, std::move(lines)};
-}
-
 // The value the keyboard's horizontal hair marks on a row of the panel.
 std::optional<double> rowValue(const ShownBars& bars, int row) {
     const TrendRow& r = bars.table.rows[static_cast<std::size_t>(row)];
@@ -39,11 +35,41 @@ std::optional<double> rowValue(const ShownBars& bars, int row) {
     return r.close;
 }
 
+void showInfo(PanelOverlay& overlay, const PanelScaleRow& scale, const ShownBars& bars, int row) {
+    std::vector<InfoLine> lines = infoLines(bars, row);
+    if (lines.empty()) return;
+    overlay.info = {true, barRect(scale, bars, row), bars.frame.plotWidth, bars.frame.plotHeight,
+                    std::move(lines)};
+}
+
 bool validPanel(const ShownPanels& shown, int panel) {
     return panel >= 0 && panel < static_cast<int>(shown.size()) && shown[static_cast<std::size_t>(panel)];
 }
 
 }  // namespace
+
+PlotRect barRect(const PanelScaleRow& scale, const ShownBars& bars, int row) {
+    // Row i's slot runs from (i + 1/2) to (i + 3/2) bar steps.
+    PlotRect rect{(row + 0.5) * bars.barStep, 0, (row + 1.5) * bars.barStep, bars.frame.plotHeight};
+    const TrendRow& r = bars.table.rows[static_cast<std::size_t>(row)];
+    std::optional<double> from;
+    std::optional<double> to;
+    if (bars.content == PanelContent::Price) {
+        from = r.low;
+        to = r.high;
+    } else {
+        // The indicator bars stand on the zero line.
+        from = 0.0;
+        to = rowValue(bars, row);
+    }
+    const std::optional<double> y0 = from ? valueHeight(scale, *from) : std::nullopt;
+    const std::optional<double> y1 = to ? valueHeight(scale, *to) : std::nullopt;
+    if (y0 && y1) {
+        rect.bottom = std::min(*y0, *y1);
+        rect.top = std::max(*y0, *y1);
+    }
+    return rect;
+}
 
 std::optional<int> rowUnderX(const ShownPanels& shown, int panel, double x) {
     if (!validPanel(shown, panel)) return std::nullopt;
@@ -67,7 +93,7 @@ void showBarsAt(ChartResults& results, const ShownPanels& shown, int panel, doub
         PanelOverlay& overlay = results.overlays[i];
         if (!timeLinked || static_cast<int>(i) == panel) {
             if (std::optional<int> row = rowUnderX(shown, static_cast<int>(i), x))
-                showInfo(overlay, bars, *row, x);
+                showInfo(overlay, results.scale[i], bars, *row);
             continue;
         }
         // Off a bar there is no moment to link: the hair stays at the same x.
@@ -79,7 +105,7 @@ void showBarsAt(ChartResults& results, const ShownPanels& shown, int panel, doub
         }
         const double hairX = slotCentre(*row, bars.barStep);
         overlay.vertical.from.x = overlay.vertical.to.x = hairX;
-        showInfo(overlay, bars, *row, hairX);
+        showInfo(overlay, results.scale[i], bars, *row);
     }
 }
 

@@ -15,6 +15,13 @@ namespace zorvik {
 /// panels with no bar under their hair are hidden.
 void showBarsAt(ChartResults& results, const ShownPanels& shown, int panel, double x, bool timeLinked);
 
+/// The rectangle of the bar on `row` of `bars` (panel coordinates, twips, y
+/// upwards) on a panel whose drawer left `scale`: the row's slot across; up,
+/// from the bar's low to its high on a price panel, from zero to its value on
+/// an indicator panel; the plot's whole height where the scale cannot place
+/// those values.
+PlotRect barRect(const PanelScaleRow& scale, const ShownBars& bars, int row);
+
 /// Hides the info boxes of all panels.
 void hideBarInfo(ChartResults& results);
 

@@ -92,8 +92,10 @@ struct ReadoutBox {
 /// it (placeInfoBox).
 struct InfoBox {
     bool visible = false;
-    double hairX = 0;       ///< panel x of the hair over the bar described, twips
-    double clearance = 0;   ///< twips the box keeps clear of the hair: the bar's slot
+    /// The bar described, which the box must not cover: its slot across,
+    /// from its low to its high (from zero to its value in an indicator
+    /// panel) up; the plot's whole height where its scale is not known.
+    PlotRect bar;
     double plotWidth = 0;   ///< twips, of the draw the lines describe
     double plotHeight = 0;  ///< twips: the plot's top edge in panel coordinates
     std::vector<InfoLine> lines;

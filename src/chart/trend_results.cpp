@@ -3,10 +3,11 @@
 namespace zorvik {
 
 double trendDirection(std::optional<double> current, std::optional<double> previous) {
-    double now = current.value_or(0);
-    double before = previous.value_or(0);
-    if (now > before) return 1;
-    if (now < before) return -1;
+    // An empty value is no trend yet: reading it as 0 would point every
+    // first trend value up (or down) and cast a vote nothing earned.
+    if (!current || !previous) return 0;
+    if (*current > *previous) return 1;
+    if (*current < *previous) return -1;
     return 0;
 }
 

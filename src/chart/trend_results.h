@@ -11,7 +11,7 @@
 namespace zorvik {
 
 /// +1 when `current` is greater than `previous`, -1 when smaller, 0 otherwise;
-/// empty cells count as 0.
+/// 0 too when either is empty: a direction needs both values.
 double trendDirection(std::optional<double> current, std::optional<double> previous);
 
 /// The PanelTrend row of a price panel drawn from `table`: the three trend

@@ -10,6 +10,7 @@
 #include "market/date_time.h"
 #include "period_option.h"
 #include "print_text.h"
+#include "symbol_check.h"
 
 namespace zorvik {
 namespace {
@@ -24,7 +25,8 @@ void addBarRequestOptions(CLI::App& command, BarRequest& request) {
             ->add_option(
                 "--symbol", request.symbol,
                 "download the bars of SYMBOL, e.g. sh000001, into the bar store and read them from it")
-            ->type_name("SYMBOL");
+            ->type_name("SYMBOL")
+            ->check(marketSymbolCheck());
     source
         ->add_option("--input", request.input,
                      "read a saved reply (GBK bytes) instead; the store is untouched")

@@ -49,20 +49,30 @@ std::optional<BarTable> refreshedBars(const std::string& symbol, const CliPeriod
 
     const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
     const MergeResult merged = store->merge(symbol, period.stored, download.bars, now);
-    if (merged.outcome != MergeOutcome::Stored) {
+    if (merged.outcome == MergeOutcome::OlderThanStored) {
+        note("the downloaded " + seriesName(symbol, period) +
+             " bars are older than the stored ones; nothing stored, these are the stored bars");
+    } else if (merged.outcome != MergeOutcome::Stored) {
         note("cannot store " + seriesName(symbol, period) + " (" + merged.reason +
              "); these are the downloaded bars");
+        keepStoreSound(store);
         return std::move(download.bars);
     }
     std::optional<BarTable> stored = store->ending(symbol, period.stored, end, count);
+    const std::string failure = store->lastFailure();
+    keepStoreSound(store);
     if (!stored) {
-        note("cannot read the bar store (" + store->lastFailure() + "); these are the downloaded bars");
+        note("cannot read the bar store (" + failure + "); these are the downloaded bars");
         return std::move(download.bars);
     }
     if (stored->rows.empty()) {
-        // Only a date before every stored bar leaves nothing after a merge.
-        failWith(ExitStatus::Failed, "no " + period.name + " bars of " + symbol + " are stored up to " +
-                                         serviceDateText(end.value_or(DateTime{})));
+        // Without a date only a series dropped for an unsound row, which
+        // keepStoreSound said, reads empty after a merge; the download is
+        // then the newest bars there are.
+        if (!end) return std::move(download.bars);
+        // With one, a date before every stored bar leaves nothing.
+        failWith(ExitStatus::Failed,
+                 "no " + period.name + " bars of " + symbol + " are stored up to " + serviceDateText(*end));
         return std::nullopt;
     }
     return stored;

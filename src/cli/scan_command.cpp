@@ -57,10 +57,12 @@ UnixSeconds systemNow() {
 }
 
 std::vector<ScanTarget> chooseTargets(const ScanRequest& request, const Settings& settings) {
-    // The directory names the securities; offline, a missing one is not downloaded.
-    const std::optional<std::string> directoryUrl = request.offline ? std::nullopt : settings.directoryUrl;
-    const CodeDirectory directory =
-        DMJX(settings.dataDir, directoryUrl, [](const std::string& url) { return fetchRawOk(url); });
+    // The directory names the securities; offline, a missing one is neither
+    // downloaded nor written: reading creates nothing in the data folder.
+    const CodeDirectory directory = request.offline
+                                        ? readDirectory(settings.dataDir)
+                                        : DMJX(settings.dataDir, settings.directoryUrl,
+                                               [](const std::string& url) { return fetchRawOk(url); });
     if (request.watchlist) {
         Watchlist watchlist;
         watchlist.MYGU(*request.watchlist);
@@ -79,14 +81,15 @@ struct ScanThreadState {
 };
 
 ScanWorkerFactory workerFactory(const ScanRequest& request, const Settings& settings,
-                                const fs::path& storePath, RateLimiter& limiter,
+                                const fs::path& storePath, bool storeMissing, RateLimiter& limiter,
                                 const std::atomic<bool>& stop) {
-    return [&request, &settings, storePath, &limiter, &stop]() -> ScanWorker {
+    return [&request, &settings, storePath, storeMissing, &limiter, &stop]() -> ScanWorker {
         auto state = std::make_shared<ScanThreadState>();
-        // The command checked the file when it opened it first.
-        BarStoreOptions options;
-        options.quickCheck = false;
-        StoreOpening opening = BarStore::open(storePath, options);
+        if (storeMissing) {
+            state->source.emplace(ScanBarSource::withoutStore(stop));
+            return [state](const ScanTarget& target) { return scanSecurity(*state->source, target); };
+        }
+        StoreOpening opening = BarStore::open(storePath);
         state->store = std::move(opening.store);
         if (!state->store) state->storeFailure = "cannot open the bar store: " + opening.reason;
         if (state->store) {
@@ -98,7 +101,7 @@ ScanWorkerFactory workerFactory(const ScanRequest& request, const Settings& sett
             state->source.emplace(*state->store, downloads, systemNow, stop);
         }
         return [state](const ScanTarget& target) -> std::optional<ScanResult> {
-            if (!state->source) return ScanResult{target, std::nullopt, state->storeFailure};
+            if (!state->source) return failedScan(target, state->storeFailure, "");
             return scanSecurity(*state->source, target);
         };
     };
@@ -123,7 +126,10 @@ ExitStatus runScanCommand(const ScanRequest& request) {
     if (targets.empty()) return failWith(ExitStatus::Failed, "the code directory lists no securities");
 
     const fs::path storePath = settings.dataDir / "bars.db";
-    {
+    std::error_code error;
+    // Offline, a scan only reads: a missing store is not created.
+    const bool storeMissing = request.offline && !fs::exists(storePath, error) && !error;
+    if (!storeMissing) {
         // Opened once here, so that a damaged store is replaced before the threads open it.
         StoreOpening opening = BarStore::open(storePath);
         if (!opening.store) {
@@ -139,14 +145,17 @@ ExitStatus runScanCommand(const ScanRequest& request) {
 
     RateLimiter limiter(request.rate);
     ScanInterrupt interrupt;
-    ScanRun run = runScan(targets, request.jobs,
-                          workerFactory(request, settings, storePath, limiter, interrupt.stopFlag()),
-                          interrupt.stopFlag(), progressBar());
+    ScanRun run =
+        runScan(targets, request.jobs,
+                workerFactory(request, settings, storePath, storeMissing, limiter, interrupt.stopFlag()),
+                interrupt.stopFlag(), progressBar());
     rankScanResults(run.results);
     const std::string csv = scanCsv(run.results);
     if (std::fwrite(csv.data(), 1, csv.size(), stdout) != csv.size() || std::fflush(stdout) != 0) {
         return failWith(ExitStatus::Failed, "cannot write the table");
     }
+    // The table was printed: the status stays, but the lost downloads are said.
+    if (auto said = notStoredNote(run.results)) note(*said);
     if (run.stopped) {
         return failWith(
             ExitStatus::Interrupted,

@@ -19,6 +19,9 @@ std::string openingNote(const StoreOpening& opening, const std::filesystem::path
         case StoreOpenOutcome::ReplacedDamaged:
             return "the bar store " + path.string() + " was damaged (" + opening.reason +
                    "); it was moved to " + opening.movedAside.string() + " and a new one made";
+        case StoreOpenOutcome::ReadOnly:
+            return "the bar store " + path.string() + " cannot be written (" + opening.reason +
+                   "); it is only read";
         case StoreOpenOutcome::NewerSchema:
             return "the bar store " + path.string() + " belongs to a newer version of the program (" +
                    opening.reason + ") and is left as it is";
@@ -29,6 +32,21 @@ std::string openingNote(const StoreOpening& opening, const std::filesystem::path
 }
 
 }  // namespace
+
+void keepStoreSound(std::unique_ptr<BarStore>& store) {
+    if (!store) return;
+    for (const DroppedSeries& dropped : store->takeDropped()) {
+        note("the stored " + std::string(periodKey(dropped.period)) + " bars of " + dropped.symbol +
+             " held a row that cannot be right; they were deleted and are downloaded again at the next "
+             "refresh");
+    }
+    if (!store->damaged()) return;
+    const std::string damage = store->lastFailure();
+    StoreOpening opening = BarStore::replaceDamaged(std::move(store), damage);
+    const std::string said = openingNote(opening, barStorePath());
+    if (!said.empty()) note(said);
+    store = std::move(opening.store);
+}
 
 std::unique_ptr<BarStore> openStoreToRefresh() {
     const std::filesystem::path path = barStorePath();
@@ -65,8 +83,10 @@ std::optional<BarTable> storedBars(const std::string& symbol, const CliPeriod& p
     }
     std::optional<BarTable> bars = count ? opened.store->ending(symbol, period.stored, end, *count)
                                          : opened.store->exportBars(symbol, period.stored);
+    const std::string failure = opened.store->lastFailure();
+    keepStoreSound(opened.store);
     if (!bars) {
-        failWith(ExitStatus::Failed, "cannot read the bar store: " + opened.store->lastFailure());
+        failWith(ExitStatus::Failed, "cannot read the bar store: " + failure);
         return std::nullopt;
     }
     if (bars->rows.empty()) {

@@ -27,6 +27,11 @@ struct StoreToRead {
 /// standard error; a damaged one moved aside and replaced is said too.
 StoreToRead openStoreToRead();
 
+/// After a read or write: says which series were dropped for unsound rows,
+/// and when the store was found damaged, moves it aside, makes a new one and
+/// says so, in one line each on standard error.
+void keepStoreSound(std::unique_ptr<BarStore>& store);
+
 /// The stored bars of symbol at period: the newest `count` up to `end` (every
 /// date when empty), every bar when count is empty; row 0 = oldest. When none are stored or the store cannot
 /// be read, says so in one line on standard error and returns nothing.

@@ -9,6 +9,7 @@
 #include "period_option.h"
 #include "print_text.h"
 #include "store_access.h"
+#include "symbol_check.h"
 
 namespace zorvik {
 namespace {
@@ -19,8 +20,9 @@ ExitStatus listStore() {
         return opened.missing ? printText(storeCsv({})) : ExitStatus::Failed;
     }
     auto series = opened.store->summary();
-    if (!series)
-        return failWith(ExitStatus::Failed, "cannot read the bar store: " + opened.store->lastFailure());
+    const std::string failure = opened.store->lastFailure();
+    keepStoreSound(opened.store);
+    if (!series) return failWith(ExitStatus::Failed, "cannot read the bar store: " + failure);
     return printText(storeCsv(*series));
 }
 
@@ -43,7 +45,8 @@ void addStoreCommands(CLI::App& app, CliAction& action) {
         "export", "print every stored bar of one security and period as CSV, as bars does");
     exportCommand->add_option("--symbol", exportRequest->symbol, "the security, e.g. sh000001")
         ->type_name("SYMBOL")
-        ->required();
+        ->required()
+        ->check(marketSymbolCheck());
     addPeriodOption(*exportCommand, exportRequest->period);
     exportCommand->callback([exportRequest, &action] {
         action = [exportRequest] {

@@ -42,14 +42,28 @@ CodeDirectory parseDirectoryFile(std::string_view gbk) {
     return parseDirectoryLine(gbkToUtf8(firstLine(gbk)));
 }
 
+namespace {
+
+// The records of an existing file, even an empty one; nothing when there is
+// no file.
+std::optional<CodeDirectory> storedDirectory(const std::filesystem::path& path) {
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) return std::nullopt;
+    std::optional<std::string> content = readWholeFile(path);
+    return content ? parseDirectoryFile(*content) : CodeDirectory{};
+}
+
+}  // namespace
+
+CodeDirectory readDirectory(const std::filesystem::path& dataDir) {
+    return storedDirectory(dataDir / "dmjx.txt")
+        .value_or(parseDirectoryFile(std::string(zorvik_embedded_directory())));
+}
+
 CodeDirectory DMJX(const std::filesystem::path& dataDir, const std::optional<std::string>& directoryUrl,
                    const Downloader& download) {
     const std::filesystem::path path = dataDir / "dmjx.txt";
-    std::error_code error;
-    if (std::filesystem::exists(path, error)) {
-        std::optional<std::string> content = readWholeFile(path);
-        return content ? parseDirectoryFile(*content) : CodeDirectory{};
-    }
+    if (std::optional<CodeDirectory> stored = storedDirectory(path)) return std::move(*stored);
     std::string fresh = freshDirectory(directoryUrl, download);
     // A folder we cannot write only costs the file; the directory still works.
     writeFileAtomically(path, fresh);

@@ -39,6 +39,10 @@ CodeDirectory parseDirectoryFile(std::string_view gbk);
 /// otherwise the embedded directory. A folder that cannot be written still
 /// yields the records of those bytes. An existing file, even an empty one,
 /// is read as it is and never replaced.
+/// Reads dataDir/dmjx.txt, or the embedded directory when there is no such
+/// file; writes nothing (for commands that only read).
+CodeDirectory readDirectory(const std::filesystem::path& dataDir);
+
 CodeDirectory DMJX(const std::filesystem::path& dataDir, const std::optional<std::string>& directoryUrl,
                    const Downloader& download);
 

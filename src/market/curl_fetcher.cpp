@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -48,6 +49,7 @@ FetchFailure failureOf(CURLcode code) {
         case CURLE_SEND_ERROR:
         case CURLE_RECV_ERROR:
         case CURLE_GOT_NOTHING:
+        case CURLE_ABORTED_BY_CALLBACK:
             return FetchFailure::NoConnection;
         default:
             return FetchFailure::Unreadable;  // too long, cut short, not HTTP, ...
@@ -61,9 +63,20 @@ struct Transfer {
     std::string body;
 };
 
-Transfer perform(const std::string& url, Method method, const FetchLimits& limits) {
+// libcurl calls this several times a second during a transfer, also while it
+// waits for a connection or for data; a non-zero result ends the transfer.
+int abortWhenAsked(void* flag, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<const std::atomic<bool>*>(flag)->load() ? 1 : 0;
+}
+
+Transfer perform(const std::string& url, Method method, const FetchLimits& limits,
+                 const std::atomic<bool>* aborted) {
     initialiseCurlOnce();
     Transfer transfer;
+    if (aborted && aborted->load()) {
+        transfer.failure = FetchFailure::NoConnection;
+        return transfer;
+    }
     std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
     if (!easy) return transfer;
     CURL* h = easy.get();
@@ -83,6 +96,11 @@ Transfer perform(const std::string& url, Method method, const FetchLimits& limit
     curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBodyBytes));
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, appendBody);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &download);
+    if (aborted) {
+        curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, abortWhenAsked);
+        curl_easy_setopt(h, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(aborted));
+    }
     if (method == Method::Post) {
         // All parameters travel in the query string; the body is empty.
         headers.reset(curl_slist_append(nullptr, "CONTENT-TYPE: application/x-www-form-urlencoded"));
@@ -114,13 +132,23 @@ std::string CurlFetcher::FetchText(const std::string& url, Charset charset) {
 }
 
 FetchReply CurlFetcher::fetch(const std::string& url, Charset charset) {
-    Transfer transfer = perform(url, Method::Post, m_limits);
+    return fetchUnless(url, charset, nullptr);
+}
+
+FetchReply CurlFetcher::fetch(const std::string& url, Charset charset, const std::atomic<bool>& cancel) {
+    return fetchUnless(url, charset, &cancel);
+}
+
+FetchReply CurlFetcher::fetchUnless(const std::string& url, Charset charset,
+                                    const std::atomic<bool>* cancel) {
+    Transfer transfer = perform(url, Method::Post, m_limits, cancel);
     if (!transfer.completed) return FetchReply{{}, transfer.failure};
     return FetchReply{DecodeText(transfer.body, charset), FetchFailure::None};
 }
 
-std::optional<std::string> fetchRawOk(const std::string& url, FetchLimits limits) {
-    Transfer transfer = perform(url, Method::Get, limits);
+std::optional<std::string> fetchRawOk(const std::string& url, FetchLimits limits,
+                                      const std::atomic<bool>* aborted) {
+    Transfer transfer = perform(url, Method::Get, limits, aborted);
     if (!transfer.completed || transfer.status != 200) return std::nullopt;
     return std::move(transfer.body);
 }

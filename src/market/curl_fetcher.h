@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <optional>
@@ -26,13 +27,18 @@ public:
     explicit CurlFetcher(FetchLimits limits = {});
     std::string FetchText(const std::string& url, Charset charset) override;
     FetchReply fetch(const std::string& url, Charset charset) override;
+    FetchReply fetch(const std::string& url, Charset charset, const std::atomic<bool>& cancel) override;
 
 private:
+    FetchReply fetchUnless(const std::string& url, Charset charset, const std::atomic<bool>* cancel);
+
     FetchLimits m_limits;
 };
 
 /// Downloads url with GET; on a completed transfer with HTTP status 200
-/// returns the raw body bytes, otherwise nothing.
-std::optional<std::string> fetchRawOk(const std::string& url, FetchLimits limits = {});
+/// returns the raw body bytes, otherwise nothing. Setting `*aborted` ends the
+/// transfer within a fraction of a second, with nothing.
+std::optional<std::string> fetchRawOk(const std::string& url, FetchLimits limits = {},
+                                      const std::atomic<bool>* aborted = nullptr);
 
 }  // namespace zorvik

@@ -37,6 +37,13 @@ int daysInMonth(int year, int month) {
 
 }  // namespace
 
+bool isCalendarDateTime(const DateTime& date) {
+    if (date.year < 1 || date.year > 9999 || date.month < 1 || date.month > 12) return false;
+    if (date.day < 1 || date.day > daysInMonth(date.year, date.month)) return false;
+    return date.hour >= 0 && date.hour <= 23 && date.minute >= 0 && date.minute <= 59 && date.second >= 0 &&
+           date.second <= 59;
+}
+
 std::optional<DateTime> parseDateTime(std::string_view text) {
     std::size_t pos = 0;
     while (pos < text.size() && isBlank(text[pos])) ++pos;
@@ -72,9 +79,7 @@ std::optional<DateTime> parseDateTime(std::string_view text) {
     }
     if (pos != text.size()) return std::nullopt;
 
-    if (result.year < 1 || result.month < 1 || result.month > 12) return std::nullopt;
-    if (result.day < 1 || result.day > daysInMonth(result.year, result.month)) return std::nullopt;
-    if (result.hour > 23 || result.minute > 59 || result.second > 59) return std::nullopt;
+    if (!isCalendarDateTime(result)) return std::nullopt;
     return result;
 }
 

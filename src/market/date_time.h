@@ -19,6 +19,10 @@ struct DateTime {
     auto operator<=>(const DateTime&) const = default;
 };
 
+/// Whether `date` names a real calendar day of the years 1 to 9999 (the
+/// four digits the services write) and a time of day from 00:00:00 to 23:59:59.
+bool isCalendarDateTime(const DateTime& date);
+
 /// Reads "Y-M-D" or "Y-M-D H:M[:S]" (leading and trailing blanks allowed).
 /// Returns nothing when the text is not a real calendar date and time.
 std::optional<DateTime> parseDateTime(std::string_view text);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "market/current_security.h"
 #include "market/fetcher.h"
 #include "market/leading_number.h"
 #include "market/split_text.h"
@@ -49,8 +50,8 @@ std::string dayBarsUrl(const std::string& base, const std::string& symbol, const
 
 std::string dayBarsUrl(const std::string& base, const std::string& symbol, const std::string& dayScale,
                        const std::string& startDate, const std::string& endDate) {
-    return base + "/ifzqgtimg/appstock/app/newfqkline/get?_var=kline_dayqfq&param=" + symbol + "," +
-           dayScale + "," + startDate + "," + endDate + ",320,qfq";
+    return base + "/ifzqgtimg/appstock/app/newfqkline/get?_var=kline_dayqfq&param=" + percentEncoded(symbol) +
+           "," + dayScale + "," + startDate + "," + endDate + ",320,qfq";
 }
 
 BarTable parseDayBars(std::string_view reply) {

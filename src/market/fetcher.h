@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,13 @@ public:
         FetchReply reply{FetchText(url, charset)};
         if (reply.text.empty()) reply.failure = FetchFailure::Unreadable;
         return reply;
+    }
+    /// fetch that gives up as soon as `cancel` is set (the program is
+    /// closing): within a fraction of a second, with NoConnection and no
+    /// text. A fetcher that answers at once (canned replies) need not watch it.
+    virtual FetchReply fetch(const std::string& url, Charset charset, const std::atomic<bool>& cancel) {
+        if (cancel.load()) return FetchReply{{}, FetchFailure::NoConnection};
+        return fetch(url, charset);
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "market/current_security.h"
 #include "market/fetcher.h"
 #include "market/leading_number.h"
 #include "market/split_text.h"
@@ -40,7 +41,8 @@ Bar readRecord(std::string_view record) {
 }  // namespace
 
 std::string minuteBarsUrl(const std::string& base, const std::string& symbol, int minuteScale) {
-    return base + "/quotes_service/api/json_v2.php/CN_MarketData.getKLineData?symbol=" + symbol +
+    return base +
+           "/quotes_service/api/json_v2.php/CN_MarketData.getKLineData?symbol=" + percentEncoded(symbol) +
            "&scale=" + std::to_string(minuteScale) + "&ma=no&datalen=320";
 }
 

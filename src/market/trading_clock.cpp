@@ -51,10 +51,18 @@ UnixSeconds latestSessionClose(UnixSeconds now) {
     }
 }
 
+UnixSeconds latestFinalBarsTime(UnixSeconds now) {
+    return latestSessionClose(now - kCloseGraceSeconds) + kCloseGraceSeconds;
+}
+
+bool minuteRuleDue(std::optional<UnixSeconds> lastRefreshed, UnixSeconds now, UnixSeconds maxAge) {
+    return !lastRefreshed || now - *lastRefreshed >= maxAge;
+}
+
 bool refreshDue(std::optional<UnixSeconds> lastRefreshed, UnixSeconds now, UnixSeconds maxAge) {
     if (!lastRefreshed) return true;
-    if (inTradingSession(now)) return *lastRefreshed < now - maxAge;
-    return *lastRefreshed < latestSessionClose(now);
+    if (inTradingSession(now)) return minuteRuleDue(lastRefreshed, now, maxAge);
+    return *lastRefreshed < latestFinalBarsTime(now);
 }
 
 }  // namespace zorvik

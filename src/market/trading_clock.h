@@ -18,9 +18,21 @@ bool inTradingSession(UnixSeconds now);
 /// has ended at or before `now`.
 UnixSeconds latestSessionClose(UnixSeconds now);
 
+/// Seconds after a close before the session's final bars can be fetched: the
+/// closing call auction's prices are published a little after the close.
+inline constexpr UnixSeconds kCloseGraceSeconds = 180;
+
+/// The newest moment at or before `now` that lies kCloseGraceSeconds after a
+/// session's close: bars fetched at or after it are that session's final ones.
+UnixSeconds latestFinalBarsTime(UnixSeconds now);
+
+/// The one-minute rule: never refreshed, or refreshed `maxAge` seconds or
+/// more before `now`.
+bool minuteRuleDue(std::optional<UnixSeconds> lastRefreshed, UnixSeconds now, UnixSeconds maxAge = 60);
+
 /// Whether stored bars refreshed at `lastRefreshed` are older than the market:
-/// never refreshed; during a session, refreshed more than `maxAge` seconds ago;
-/// otherwise, refreshed before the newest session closed.
+/// never refreshed; during a session, by the one-minute rule (minuteRuleDue);
+/// otherwise, refreshed before latestFinalBarsTime(now).
 bool refreshDue(std::optional<UnixSeconds> lastRefreshed, UnixSeconds now, UnixSeconds maxAge = 60);
 
 }  // namespace zorvik

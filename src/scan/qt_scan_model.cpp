@@ -1,6 +1,8 @@
 #include "scan/qt_scan_model.h"
 
+#include <QDateTime>
 #include <QPoint>
+#include <QTimeZone>
 #include <algorithm>
 #include <set>
 
@@ -19,6 +21,21 @@ constexpr double kNoValue = -1e300;
 // Row of the newest main trend of GPSJ panel `panel` in the evaluation table.
 int mainTrendRow(int panel) {
     return 3 * panel;
+}
+
+// When stored bars were refreshed, in China time (the market's), and
+// "离线" before it when a download failed and they stand in.
+QString asOfText(const ScanResult& result) {
+    QString text = result.offline ? QStringLiteral("离线 ") : QString();
+    if (result.asOf) {
+        const QDateTime at = QDateTime::fromSecsSinceEpoch(*result.asOf, QTimeZone(8 * 3600));
+        text += at.toString(QStringLiteral("MM-dd HH:mm"));
+    }
+    return text.trimmed();
+}
+
+QColor riseColour(double change) {
+    return toQColor(change > 0 ? palette::rising : palette::falling);
 }
 
 QString arrowOf(double direction) {
@@ -50,6 +67,10 @@ QVariant ScanTableModel::headerData(int section, Qt::Orientation orientation, in
             return QStringLiteral("多空");
         case Price:
             return QStringLiteral("现价");
+        case Change:
+            return QStringLiteral("涨幅");
+        case AsOf:
+            return QStringLiteral("数据时间");
         default:
             return QString::fromUtf8(kScanPeriods[section - Trend30].label);
     }
@@ -63,10 +84,15 @@ QVariant ScanTableModel::data(const QModelIndex& index, int role) const {
         if (role != Qt::DisplayRole && role != kSortRole) return {};
         return QString::fromStdString(column == Name ? result.target.name : result.target.code);
     }
+    if (column == AsOf) {
+        if (role == Qt::DisplayRole || role == kSortRole) return asOfText(result);
+        return {};
+    }
     if (!result.evaluation) {
-        // The reason stands where the votes would be; the other cells stay empty.
+        // The reason stands where the votes would be, whole in its tooltip;
+        // the other cells stay empty.
         if (column == Votes && (role == Qt::DisplayRole || role == Qt::ToolTipRole))
-            return QString::fromStdString(result.error);
+            return QString::fromStdString(result.reason);
         if (role == kSortRole) return kNoValue;
         return {};
     }
@@ -80,17 +106,24 @@ QVariant ScanTableModel::data(const QModelIndex& index, int role) const {
             return {};
         case Price: {
             const double price = evaluation.table[9].value.value_or(0.0);
-            if (role == Qt::DisplayRole) return QString::fromStdString(fixedText(price, 3));
+            // As the chart prints it: no padding to three decimals.
+            if (role == Qt::DisplayRole) return QString::fromStdString(shortestText(roundHalfEven(price, 3)));
             if (role == kSortRole) return price;
+            return {};
+        }
+        case Change: {
+            if (!result.dayChange) return role == kSortRole ? QVariant(kNoValue) : QVariant();
+            const double change = *result.dayChange;
+            if (role == Qt::DisplayRole) return QString::fromStdString(fixedText(change * 100, 2)) + "%";
+            if (role == Qt::ForegroundRole && change != 0) return riseColour(change);
+            if (role == kSortRole) return change;
             return {};
         }
         default: {
             const double direction = evaluation.table[mainTrendRow(column - Trend30)].direction.value_or(0.0);
             if (role == Qt::DisplayRole) return arrowOf(direction);
             if (role == Qt::ForegroundRole)
-                return direction > 0   ? QVariant(toQColor(palette::rising))
-                       : direction < 0 ? QVariant(toQColor(palette::falling))
-                                       : QVariant();
+                return direction != 0 ? QVariant(riseColour(direction)) : QVariant();
             if (role == kSortRole) return direction;
             return {};
         }

@@ -12,8 +12,9 @@ namespace zorvik {
 class ScanTableModel final : public QAbstractTableModel {
     Q_OBJECT
 public:
-    /// Columns left to right; one main-trend arrow column per GPSJ panel.
-    enum Column { Name, Code, Votes, Price, Trend30, Trend60, TrendDay, ColumnCount };
+    /// Columns left to right; one main-trend arrow column per GPSJ panel; the
+    /// last says when stored bars were refreshed, and that a row is offline.
+    enum Column { Name, Code, Votes, Price, Change, Trend30, Trend60, TrendDay, AsOf, ColumnCount };
     /// The value a column sorts by: text for the name and code, numbers otherwise.
     static constexpr int kSortRole = Qt::UserRole;
     /// The votes of an evaluated row as a QPoint(bulls, bears); nothing for an error row.

@@ -44,17 +44,16 @@ void ScanRunner::scanPass(const std::vector<ScanTarget>& targets, Bars bars) {
     RateLimiter limiter(m_setup.downloadsPerSecond);
     auto makeWorker = [this, bars, &limiter]() -> ScanWorker {
         // Each thread has its own store connection, as a connection is not shared.
-        BarStoreOptions options = m_setup.storeOptions;
-        options.quickCheck = false;  // the main window checked the store when it opened it
-        StoreOpening opening = BarStore::open(m_setup.storePath, options);
+        StoreOpening opening = BarStore::open(m_setup.storePath, m_setup.storeOptions);
         std::shared_ptr<BarStore> store = std::move(opening.store);
         const std::string failure = "cannot open the bar store: " + opening.reason;
         std::shared_ptr<ScanBarSource> source;
         if (store) {
             std::optional<ScanDownloads> downloads;
             if (bars != Bars::Stored && m_setup.fetcher) {
+                // A network fault keeps each row evaluated from its stored bars.
                 downloads.emplace(ScanDownloads{*m_setup.fetcher, m_setup.sinaUrl, m_setup.tencentUrl,
-                                                limiter, bars == Bars::AllRefreshed});
+                                                limiter, bars == Bars::AllRefreshed, true});
             }
             source = std::make_shared<ScanBarSource>(*store, downloads, m_setup.clock, m_stop);
         }
@@ -63,7 +62,7 @@ void ScanRunner::scanPass(const std::vector<ScanTarget>& targets, Bars bars) {
             if (source)
                 result = scanSecurity(*source, target);
             else
-                result = ScanResult{target, std::nullopt, failure};
+                result = failedScan(target, failure, "无法打开本地数据");
             if (result) {
                 QMetaObject::invokeMethod(
                     this, [this, r = *result] { emit resultReady(r); }, Qt::QueuedConnection);

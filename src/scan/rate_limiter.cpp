@@ -15,22 +15,25 @@ constexpr double kRateMargin = 0.95;
 
 }  // namespace
 
-RateLimiter::RateLimiter(double perSecond) : m_bucket(perSecond * kRateMargin) {}
+RateLimiter::RateLimiter(double perSecond, Now now, SleepUntil sleepUntil)
+    : m_bucket(perSecond * kRateMargin), m_now(std::move(now)), m_sleepUntil(std::move(sleepUntil)) {
+    if (!m_now) m_now = [] { return std::chrono::steady_clock::now(); };
+    if (!m_sleepUntil) m_sleepUntil = [](TimePoint at) { std::this_thread::sleep_until(at); };
+}
 
 bool RateLimiter::acquire(const std::atomic<bool>& stop) {
-    using Clock = std::chrono::steady_clock;
     if (stop) return false;
-    Clock::time_point start;
+    TimePoint start;
     {
         std::lock_guard lock(m_mutex);
-        start = m_bucket.take(Clock::now());
+        start = m_bucket.take(m_now());
     }
     // The stop flag is set from a signal handler, which cannot notify a
     // condition variable: wait in short slices and look at it between them.
     constexpr auto kSlice = std::chrono::milliseconds(100);
-    for (auto now = Clock::now(); now < start; now = Clock::now()) {
+    for (auto now = m_now(); now < start; now = m_now()) {
         if (stop) return false;
-        std::this_thread::sleep_until(std::min(start, now + kSlice));
+        m_sleepUntil(std::min(start, now + kSlice));
     }
     return !stop;
 }

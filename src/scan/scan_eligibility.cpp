@@ -4,16 +4,19 @@
 
 namespace zorvik {
 
-std::optional<std::string> tooFewBars(const ScanBars& bars) {
+std::optional<std::size_t> shortPeriod(const ScanBars& bars) {
     for (std::size_t panel = 0; panel < bars.size(); ++panel) {
-        const std::size_t count = bars[panel].rows.size();
-        if (count < kMinimumScanBars) {
-            return "only " + std::to_string(count) + " " +
-                   std::string(periodKey(kScanPeriods[panel].period)) + " bars (" +
-                   std::to_string(kMinimumScanBars) + " needed)";
-        }
+        if (bars[panel].rows.size() < kMinimumScanBars) return panel;
     }
     return std::nullopt;
+}
+
+std::optional<std::string> tooFewBars(const ScanBars& bars) {
+    const std::optional<std::size_t> panel = shortPeriod(bars);
+    if (!panel) return std::nullopt;
+    return "fewer than " + std::to_string(kMinimumScanBars) + " " +
+           std::string(periodKey(kScanPeriods[*panel].period)) + " bars (" +
+           std::to_string(bars[*panel].rows.size()) + ")";
 }
 
 }  // namespace zorvik

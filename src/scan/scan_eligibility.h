@@ -7,14 +7,17 @@
 
 namespace zorvik {
 
-/// Bars a period needs for its newest bar to have trend values (MSTB fits
-/// from bar 145 on); with fewer, the empty trends would read as 0 and cast
-/// bull votes that no trend earned.
-inline constexpr int kMinimumScanBars = 146;
+/// Bars a period needs for its two newest bars to have trend values (MSTB
+/// fits from bar 146 on): a trend's direction compares the newest value with
+/// the one before, and an empty one gives no direction and no vote.
+inline constexpr int kMinimumScanBars = 147;
 
 /// Why the bars cannot be evaluated, naming the first period with fewer than
-/// kMinimumScanBars bars ("only 100 30m bars (146 needed)"); nothing when every
+/// kMinimumScanBars bars ("fewer than 147 30m bars (100)"); nothing when every
 /// period has enough.
 std::optional<std::string> tooFewBars(const ScanBars& bars);
+
+/// The panel of the first period with fewer than kMinimumScanBars bars.
+std::optional<std::size_t> shortPeriod(const ScanBars& bars);
 
 }  // namespace zorvik

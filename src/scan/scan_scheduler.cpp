@@ -23,7 +23,8 @@ ScanRun runScan(const std::vector<ScanTarget>& targets, int jobs, const ScanWork
                 result = worker(targets[i]);
             } catch (const std::exception& error) {
                 // One security's fault must not end the scan of the others.
-                result = ScanResult{targets[i], std::nullopt, std::string("internal error: ") + error.what()};
+                result = failedScan(targets[i], std::string("internal error: ") + error.what(),
+                                    std::string("内部错误：") + error.what());
             }
             if (!result) continue;
             std::lock_guard lock(progressMutex);

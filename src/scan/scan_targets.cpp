@@ -45,14 +45,6 @@ bool isBlank(char c) {
 
 }  // namespace
 
-bool isMarketSymbol(std::string_view symbol) {
-    if (symbol.size() != 8 || !(symbol.starts_with("sh") || symbol.starts_with("sz"))) return false;
-    for (char c : symbol.substr(2)) {
-        if (c < '0' || c > '9') return false;
-    }
-    return true;
-}
-
 std::vector<ScanTarget> watchlistTargets(std::span<const WatchRecord> records,
                                          const CodeDirectory& directory) {
     const DirectoryIndex index = indexBySymbol(directory);

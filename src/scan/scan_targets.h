@@ -6,14 +6,11 @@
 #include <vector>
 
 #include "lookup/code_directory.h"
+#include "market/current_security.h"
 #include "scan/scan_result.h"
 #include "watchlist/watch_record.h"
 
 namespace zorvik {
-
-/// Whether `symbol` is a market prefix "sh" or "sz" followed by six digits,
-/// the only form the services know.
-bool isMarketSymbol(std::string_view symbol);
 
 /// The watchlist's securities in list order, each symbol once (its first
 /// record). The name and code are the record's; an empty one is taken from

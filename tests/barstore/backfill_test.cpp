@@ -124,6 +124,17 @@ TEST(Backfill, APageJoinsOnlyWhereItsNewestBarEqualsTheStoredOne) {
         if (!c.stored.empty()) {
             EXPECT_EQ(store->lastRefreshed(kPaged, BarPeriod::Day), refreshTime(second - 1));
         }
+        // The listing follows the page: count, oldest and newest of the bars kept.
+        const auto listed = store->summary();
+        ASSERT_TRUE(listed);
+        if (c.expected.rows.empty()) {
+            EXPECT_TRUE(listed->empty());
+        } else {
+            ASSERT_EQ(listed->size(), 1u);
+            EXPECT_EQ((*listed)[0].bars, static_cast<int>(c.expected.rows.size()));
+            EXPECT_EQ((*listed)[0].oldest, *c.expected.rows.front().date);
+            EXPECT_EQ((*listed)[0].newest, *c.expected.rows.back().date);
+        }
     }
 }
 
@@ -190,39 +201,62 @@ TEST(Backfill, EndingReadsAnyStoredStretch) {
 namespace zorvik {
 namespace {
 
-// A store written before the series' start was kept: schema version 1, made
-// here by Python's own SQLite with the tables as that version had them.
-TEST(Backfill, AStoreOfTheFirstSchemaIsUpgradedAndPagesOn) {
-    TempFolder folder;
-    const std::filesystem::path path = folder.path() / "bars.db";
-    const std::string script =
-        "import sqlite3, sys\n"
-        "db = sqlite3.connect(sys.argv[1])\n"
-        "db.executescript('''\n"
-        "CREATE TABLE series (id INTEGER PRIMARY KEY, symbol TEXT NOT NULL, period TEXT NOT NULL,\n"
-        "  refreshed_at INTEGER NOT NULL, UNIQUE (symbol, period));\n"
-        "CREATE TABLE bars (series_id INTEGER NOT NULL, at INTEGER NOT NULL, open REAL NOT NULL,\n"
-        "  high REAL NOT NULL, low REAL NOT NULL, close REAL NOT NULL, volume REAL,\n"
-        "  PRIMARY KEY (series_id, at)) WITHOUT ROWID;\n"
-        "INSERT INTO series VALUES (1, 'sh600519', 'day', 1765432100);\n"
-        "INSERT INTO bars VALUES (1, 20240111000000, 12.5, 14.0, 12.0, 13.25, 1010.0);\n"
-        "INSERT INTO bars VALUES (1, 20240112000000, 12.75, 14.25, 12.25, 13.5, 1011.0);\n"
-        "PRAGMA user_version = 1;\n"
-        "''')\n"
-        "db.commit()\n";
-    const ProcessResult made = runProcess({ZORVIK_PYTHON, "-c", script, path.string()});
-    ASSERT_EQ(made.exitStatus, 0) << made.err;
+// Stores written before the series' start was kept, made here by Python's
+// own SQLite with the tables as those versions had them: version 1, and
+// version 2, which lists each series' count, oldest and newest.
+TEST(Backfill, StoresOfEarlierSchemasAreUpgradedAndPageOn) {
+    const struct {
+        const char* name;
+        const char* tables;
+    } versions[] = {
+        {"version 1", "PRAGMA user_version = 1;\n"},
+        {"version 2",
+         "ALTER TABLE series ADD COLUMN bar_count INTEGER NOT NULL DEFAULT 0;\n"
+         "ALTER TABLE series ADD COLUMN oldest INTEGER;\n"
+         "ALTER TABLE series ADD COLUMN newest INTEGER;\n"
+         "UPDATE series SET bar_count = 2, oldest = 20240111000000, newest = 20240112000000;\n"
+         "PRAGMA user_version = 2;\n"},
+    };
+    for (const auto& version : versions) {
+        SCOPED_TRACE(version.name);
+        TempFolder folder;
+        const std::filesystem::path path = folder.path() / "bars.db";
+        const std::string script =
+            std::string(
+                "import sqlite3, sys\n"
+                "db = sqlite3.connect(sys.argv[1])\n"
+                "db.executescript('''\n"
+                "CREATE TABLE series (id INTEGER PRIMARY KEY, symbol TEXT NOT NULL, period TEXT NOT NULL,\n"
+                "  refreshed_at INTEGER NOT NULL, UNIQUE (symbol, period));\n"
+                "CREATE TABLE bars (series_id INTEGER NOT NULL, at INTEGER NOT NULL, open REAL NOT NULL,\n"
+                "  high REAL NOT NULL, low REAL NOT NULL, close REAL NOT NULL, volume REAL,\n"
+                "  PRIMARY KEY (series_id, at)) WITHOUT ROWID;\n"
+                "INSERT INTO series VALUES (1, 'sh600519', 'day', 1765432100);\n"
+                "INSERT INTO bars VALUES (1, 20240111000000, 12.5, 14.0, 12.0, 13.25, 1010.0);\n"
+                "INSERT INTO bars VALUES (1, 20240112000000, 12.75, 14.25, 12.25, 13.5, 1011.0);\n") +
+            version.tables +
+            "''')\n"
+            "db.commit()\n";
+        const ProcessResult made = runProcess({ZORVIK_PYTHON, "-c", script, path.string()});
+        ASSERT_EQ(made.exitStatus, 0) << made.err;
 
-    StoreOpening opening = BarStore::open(path);
-    ASSERT_EQ(opening.outcome, StoreOpenOutcome::Opened) << opening.reason;
-    BarStore& store = *opening.store;
-    // Days 10 and 11 after 2024-01-01 are the two stored bars.
-    expectSameCells(*store.exportBars(kPaged, BarPeriod::Day), dayBars(10, 2), "kept through the upgrade");
-    EXPECT_EQ(store.reachesSeriesStart(kPaged, BarPeriod::Day), false);
-    EXPECT_EQ(store.mergeOlder(kPaged, BarPeriod::Day, dayBars(4, 7)).outcome, BackfillOutcome::Joined);
-    EXPECT_EQ(store.mergeOlder(kPaged, BarPeriod::Day, BarTable{}).outcome, BackfillOutcome::SeriesStart);
-    EXPECT_EQ(store.reachesSeriesStart(kPaged, BarPeriod::Day), true);
-    expectSameCells(*store.exportBars(kPaged, BarPeriod::Day), dayBars(4, 8), "paged");
+        StoreOpening opening = BarStore::open(path);
+        ASSERT_EQ(opening.outcome, StoreOpenOutcome::Opened) << opening.reason;
+        BarStore& store = *opening.store;
+        // Days 10 and 11 after 2024-01-01 are the two stored bars.
+        expectSameCells(*store.exportBars(kPaged, BarPeriod::Day), dayBars(10, 2),
+                        "kept through the upgrade");
+        EXPECT_EQ(store.reachesSeriesStart(kPaged, BarPeriod::Day), false);
+        EXPECT_EQ(store.mergeOlder(kPaged, BarPeriod::Day, dayBars(4, 7)).outcome, BackfillOutcome::Joined);
+        EXPECT_EQ(store.mergeOlder(kPaged, BarPeriod::Day, BarTable{}).outcome, BackfillOutcome::SeriesStart);
+        EXPECT_EQ(store.reachesSeriesStart(kPaged, BarPeriod::Day), true);
+        expectSameCells(*store.exportBars(kPaged, BarPeriod::Day), dayBars(4, 8), "paged");
+        const auto listed = store.summary();
+        ASSERT_TRUE(listed && listed->size() == 1u);
+        EXPECT_EQ((*listed)[0].bars, 8);
+        EXPECT_EQ((*listed)[0].oldest, (DateTime{2024, 1, 5}));
+        EXPECT_EQ((*listed)[0].newest, (DateTime{2024, 1, 12}));
+    }
 }
 
 }  // namespace

@@ -36,9 +36,13 @@ int runWriter(const fs::path& path, int writer) {
         const MergeResult results[] = {
             store.merge(own, BarPeriod::Day, dayBars(0, i + 1), refreshTime(i)),
             store.merge(own, BarPeriod::Week, rebased, refreshTime(i)),
-            store.merge("sh000001", BarPeriod::Minutes5, dayBars(0, i + 1), refreshTime(i)),
         };
         for (const MergeResult& result : results) failures += result.outcome != MergeOutcome::Stored;
+        // The copy that is behind merges replies older than what the other
+        // stored: those store nothing, and that is no failure.
+        const MergeOutcome shared =
+            store.merge("sh000001", BarPeriod::Minutes5, dayBars(0, i + 1), refreshTime(i)).outcome;
+        failures += shared != MergeOutcome::Stored && shared != MergeOutcome::OlderThanStored;
         const auto read = store.newest(own, BarPeriod::Week);
         failures += !read || read->rows.size() != 320;
     }

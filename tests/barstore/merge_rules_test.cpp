@@ -99,30 +99,32 @@ TEST(MergeRules, ASoundReplyReplacesItsRangeAndKeepsOlderBarsOnlyOnTheSameBase) 
     }
 }
 
-TEST(MergeRules, ALaggingReplyStoresNothingAndDeletesNothing) {
-    struct Case {
+// A lagging mirror, or a second copy merging an earlier download after a
+// later one: a reply whose newest bar is older than the newest stored bar
+// stores nothing and deletes nothing.
+TEST(MergeRules, AnOlderReplyStoresNothingAndDeletesNothing) {
+    const struct {
         const char* name;
         BarTable stored;
         BarTable reply;
-    };
-    const Case cases[] = {
-        {"inside the stored range and agreeing with it", dayBars(0, 8), dayBars(2, 4)},
+    } cases[] = {
+        {"inside the stored range, agreeing with it", dayBars(0, 8), dayBars(2, 4)},
+        {"inside the stored range, re-based", dayBars(0, 8), dayBars(2, 4, 20.0)},
         {"older than everything stored", dayBars(5, 5), dayBars(0, 3)},
-        {"ending a bar before the newest stored bar", dayBars(0, 8), dayBars(0, 7)},
-        {"on another price basis", dayBars(0, 8, 10.0), dayBars(2, 4, 20.0)},
+        {"one bar short of the newest", dayBars(0, 8), dayBars(0, 7)},
         {"with a bar the store does not hold", dayBars(0, 8),
          edited(dayBars(2, 4), [](BarTable& t) { t.rows[1].close = 77.0; })},
     };
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
         TempFolder folder;
         auto store = openStore(folder.path() / "bars.db");
         ASSERT_TRUE(store) << c.name;
-        ASSERT_EQ(store->merge(kSymbol, BarPeriod::Day, c.stored, refreshTime(1)).outcome,
+        ASSERT_EQ(store->merge(kSymbol, BarPeriod::Day, c.stored, refreshTime(0)).outcome,
                   MergeOutcome::Stored);
-        const MergeResult result = store->merge(kSymbol, BarPeriod::Day, c.reply, refreshTime(2));
-        EXPECT_EQ(result.outcome, MergeOutcome::Stored) << c.name << ": " << result.reason;
+        const MergeResult result = store->merge(kSymbol, BarPeriod::Day, c.reply, refreshTime(100));
+        EXPECT_EQ(result.outcome, MergeOutcome::OlderThanStored) << c.name;
         EXPECT_FALSE(result.changed) << c.name;
-        EXPECT_EQ(store->lastRefreshed(kSymbol, BarPeriod::Day), refreshTime(1)) << c.name;
+        EXPECT_EQ(store->lastRefreshed(kSymbol, BarPeriod::Day), refreshTime(0)) << c.name;
         expectSameCells(*store->exportBars(kSymbol, BarPeriod::Day), c.stored, c.name);
     }
 }

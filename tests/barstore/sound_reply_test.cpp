@@ -46,6 +46,20 @@ TEST(SoundReply, RulesOnDatesPricesAndVolume) {
         {"two bars of one date", edited([](BarTable& t) { t.rows[2].date = t.rows[1].date; }), false},
         {"a date earlier than the one before",
          edited([](BarTable& t) { std::swap(t.rows[0].date, t.rows[1].date); }), false},
+        {"a date that is no calendar date",
+         edited([](BarTable& t) { t.rows[2].date = DateTime{2044, 92, 29, 92, 19, 16}; }), false},
+        {"a 30 February", edited([](BarTable& t) {
+             t.rows[2].date = DateTime{2024, 2, 30};
+         }),
+         false},
+        {"a year of five digits", edited([](BarTable& t) {
+             t.rows[2].date = DateTime{20240, 1, 5};
+         }),
+         false},
+        {"a 29 February of a leap year", edited([](BarTable& t) {
+             t.rows[2].date = DateTime{2024, 2, 29};
+         }),
+         true},
         {"a price of 0", edited([](BarTable& t) { t.rows[1].close = 0.0; }), false},
         {"a negative price", edited([](BarTable& t) { t.rows[0].low = -1.0; }), false},
         {"an empty price", edited([](BarTable& t) { t.rows[2].high.reset(); }), false},

@@ -24,14 +24,6 @@ namespace fs = std::filesystem;
 
 constexpr uid_t kUnprivilegedUid = 65534;  // "nobody"
 
-void writeBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-std::string bytesOf(const fs::path& path) {
-    return readWholeFile(path).value_or("<missing>");
-}
-
 // A closed store holding a few periods of bars, several pages long.
 void makeStore(const fs::path& path) {
     auto store = openStore(path);
@@ -49,6 +41,18 @@ void expectWorkingStore(BarStore& store, const std::string& label) {
         << label;
     expectSameCells(*store.exportBars("sz000001", BarPeriod::Day), dayBars(0, 4), label);
     EXPECT_EQ(store.summary()->size(), 1u) << label;
+}
+
+// Opens the store and reads every series makeStore wrote, as the program
+// reads what it shows; a store found damaged on the way is replaced. The
+// opening that gives the store in the end.
+StoreOpening openAndReadAll(const fs::path& path) {
+    StoreOpening opening = BarStore::open(path);
+    if (!opening.store) return opening;
+    for (BarPeriod period : kAllBarPeriods) opening.store->exportBars("sh600519", period);
+    if (!opening.store->damaged()) return opening;
+    const std::string damage = opening.store->lastFailure();
+    return BarStore::replaceDamaged(std::move(opening.store), damage);
 }
 
 TEST(StoreOpening, AMissingStoreIsCreatedAndThenReopenedWithItsBars) {
@@ -122,9 +126,10 @@ TEST(StoreOpening, ADamagedFileIsMovedAsideAndReplaced) {
         c.damage(path);
         const std::string damaged = bytesOf(path);
 
-        StoreOpening opening = BarStore::open(path);
+        StoreOpening opening = openAndReadAll(path);
         EXPECT_EQ(opening.outcome, StoreOpenOutcome::ReplacedDamaged) << c.name << ": " << opening.reason;
         EXPECT_FALSE(opening.reason.empty()) << c.name;
+        EXPECT_EQ(opening.reason.find('\n'), std::string::npos) << c.name << ": " << opening.reason;
         ASSERT_TRUE(opening.store) << c.name;
         EXPECT_TRUE(std::regex_match(opening.movedAside.filename().string(), movedName))
             << c.name << ": " << opening.movedAside;
@@ -135,27 +140,25 @@ TEST(StoreOpening, ADamagedFileIsMovedAsideAndReplaced) {
     }
 }
 
-TEST(StoreOpening, OnlyTheQuickCheckFindsDamageDeepInTheFile) {
-    // The last page holds bars, far from the schema that every opening reads.
-    const struct {
-        bool quickCheck;
-        StoreOpenOutcome outcome;
-    } cases[] = {{true, StoreOpenOutcome::ReplacedDamaged}, {false, StoreOpenOutcome::Opened}};
-    for (const auto& c : cases) {
-        TempFolder folder;
-        const fs::path path = folder.path() / "bars.db";
-        makeStore(path);
-        std::string bytes = bytesOf(path);
-        std::fill(bytes.end() - 4096, bytes.end(), '\x5a');
-        writeBytes(path, bytes);
+TEST(StoreOpening, OpeningLeavesDamageDeepInTheFileToTheWholeFileCheck) {
+    // The last page holds bars, far from the header and schema that opening reads.
+    TempFolder folder;
+    const fs::path path = folder.path() / "bars.db";
+    makeStore(path);
+    std::string bytes = bytesOf(path);
+    std::fill(bytes.end() - 4096, bytes.end(), '\x5a');
+    writeBytes(path, bytes);
 
-        BarStoreOptions options;
-        options.quickCheck = c.quickCheck;
-        StoreOpening opening = BarStore::open(path, options);
-        EXPECT_EQ(opening.outcome, c.outcome) << c.quickCheck << ": " << opening.reason;
-        EXPECT_TRUE(opening.store) << c.quickCheck;
-        EXPECT_EQ(opening.movedAside.empty(), !c.quickCheck);
-    }
+    StoreOpening opening = BarStore::open(path);
+    EXPECT_EQ(opening.outcome, StoreOpenOutcome::Opened) << opening.reason;
+    EXPECT_TRUE(opening.store);
+    EXPECT_TRUE(opening.movedAside.empty());
+    EXPECT_EQ(bytesOf(path), bytes);
+
+    const std::optional<std::string> damage = BarStore::findDamage(path);
+    ASSERT_TRUE(damage);
+    EXPECT_FALSE(damage->empty());
+    EXPECT_EQ(damage->find('\n'), std::string::npos) << *damage;
 }
 
 TEST(StoreOpening, DamagedNamesCarryTheTimeAndNeverOverwriteEachOther) {
@@ -190,7 +193,7 @@ TEST(StoreOpening, AStoreOfANewerSchemaIsLeftUntouched) {
         StoreOpening opening = BarStore::open(path);
         EXPECT_EQ(opening.outcome, StoreOpenOutcome::NewerSchema) << opening.reason;
         EXPECT_FALSE(opening.store);
-        EXPECT_NE(opening.reason.find("version 3"), std::string::npos) << opening.reason;
+        EXPECT_NE(opening.reason.find("version 4"), std::string::npos) << opening.reason;
         EXPECT_EQ(bytesOf(path), bytes);
     }
     for (const auto& entry : fs::directory_iterator(folder.path()))
@@ -198,13 +201,15 @@ TEST(StoreOpening, AStoreOfANewerSchemaIsLeftUntouched) {
 }
 
 // Root may write anywhere, so as root the check runs in a child dropped to
-// an unprivileged user.
-TEST(StoreOpening, AReadOnlyFolderGivesNoStore) {
+// an unprivileged user. A store from an earlier run is read; none is made.
+TEST(StoreOpening, AReadOnlyFolderGivesAStoreToReadOrNone) {
     struct Case {
         const char* name;
         bool storeBefore;
+        StoreOpenOutcome outcome;
     };
-    const Case cases[] = {{"no store yet", false}, {"a store from an earlier run", true}};
+    const Case cases[] = {{"no store yet", false, StoreOpenOutcome::CannotOpen},
+                          {"a store from an earlier run", true, StoreOpenOutcome::ReadOnly}};
     for (const Case& c : cases) {
         TempFolder top;
         const fs::path folder = top.path() / "data";
@@ -220,10 +225,16 @@ TEST(StoreOpening, AReadOnlyFolderGivesNoStore) {
                 return kChildCannotDropPrivileges;
             if (::access(folder.c_str(), W_OK) == 0) return kChildCannotDropPrivileges;
             StoreOpening opening = BarStore::open(folder / "bars.db");
-            return opening.outcome == StoreOpenOutcome::CannotOpen && !opening.store &&
-                           !opening.reason.empty()
-                       ? 0
-                       : kChildFailed;
+            if (opening.outcome != c.outcome || opening.reason.empty()) return kChildFailed;
+            if (!c.storeBefore) return opening.store ? kChildFailed : 0;
+            // Every stored bar is read; nothing is written.
+            const auto bars = opening.store->exportBars("sh600519", BarPeriod::Day);
+            const bool same = bars && bars->rows.size() == 320 && bars->rows[319].date == dayDate(319) &&
+                              bars->rows[319].close == 10.0 + 0.25 * 319 + 0.75;
+            const bool refused =
+                opening.store->merge("sh600519", BarPeriod::Day, dayBars(0, 321), refreshTime(1)).outcome ==
+                MergeOutcome::WriteFailed;
+            return same && refused ? 0 : kChildFailed;
         });
         ::chmod(folder.c_str(), 0755);
         ASSERT_TRUE(WIFEXITED(status)) << c.name;

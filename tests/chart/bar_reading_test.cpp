@@ -61,10 +61,62 @@ TEST(BarReading, EveryPanelShowsTheBarUnderTheSameX) {
         const InfoBox& info = results.overlays[i].info;
         ASSERT_TRUE(info.visible);
         EXPECT_EQ(info.lines.front().text, dates[i]);
-        // The box keeps clear of the hair by the panel's bar step.
-        EXPECT_EQ(info.hairX, x);
-        EXPECT_EQ(info.clearance, i == 1 ? 200 : 100);
+        // The box keeps clear of the bar's slot; without a scale, of its whole column.
+        const PlotRect slot = i == 1 ? PlotRect{100, 0, 300, 800} : PlotRect{250, 0, 350, 800};
+        EXPECT_EQ(info.bar, slot);
         EXPECT_EQ(info.plotHeight, 800);
+    }
+}
+
+// The rectangle the info box keeps clear of, for one row of each kind of
+// panel, on the 800-twip plot of pricePanel with a bar every 100 twips.
+struct BarRectCase {
+    const char* name;
+    PanelContent content;
+    PanelScaleRow scale;  // top, bottom, plot height
+    TrendRow row;
+    PlotRect rect;
+};
+
+TrendRow priceRow(std::optional<double> low, std::optional<double> high) {
+    TrendRow row;
+    row.date = DateTime{2024, 1, 2};
+    row.low = low;
+    row.high = high;
+    row.open = row.close = 12.0;
+    row.volume = 1000;
+    return row;
+}
+
+TrendRow macdRow(double mainTrend, double secondaryTrend) {
+    TrendRow row = priceRow(11, 13);
+    row.mainTrend = mainTrend;
+    row.secondaryTrend = secondaryTrend;
+    return row;
+}
+
+TEST(BarReading, BarRectangleSpansTheSlotAndTheBar) {
+    const BarRectCase cases[] = {
+        {"PriceLowToHigh", PanelContent::Price, {20.0, 10.0, 1000.0}, priceRow(11, 13), {150, 100, 250, 300}},
+        {"PriceWithoutHigh", PanelContent::Price, {20.0, 10.0, 1000.0}, priceRow(11, {}), {150, 0, 250, 800}},
+        {"PriceWithoutScale", PanelContent::Price, {}, priceRow(11, 13), {150, 0, 250, 800}},
+        // Difference 1 - 2 = -1 hangs from the zero line at 400 down to 200.
+        {"MacdBelowZero", PanelContent::Macd, {2.0, -2.0, 800.0}, macdRow(2, 1), {150, 200, 250, 400}},
+        {"MacdAboveZero", PanelContent::Macd, {2.0, -2.0, 800.0}, macdRow(1, 2), {150, 400, 250, 600}},
+        // The volume scale's bottom, 0, is stored empty.
+        {"VolumeFromZero",
+         PanelContent::Volume,
+         {4000.0, std::nullopt, 800.0},
+         priceRow(11, 13),
+         {150, 0, 250, 200}},
+    };
+    for (const BarRectCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TrendTable table;
+        table.rows = {priceRow(10, 10), c.row};
+        ShownBars bars = pricePanel(std::move(table), day);
+        bars.content = c.content;
+        EXPECT_EQ(barRect(c.scale, bars, 1), c.rect);
     }
 }
 

@@ -148,7 +148,8 @@ TEST(TrendResults, FallingMainTrendIsRecordedForThePanelsRows) {
     EXPECT_FALSE((*results.panelTrend)[0].periodLabel);
 }
 
-TEST(TrendResults, EmptyNewestCellsAreRecordedEmptyWithDirectionAgainstZero) {
+// A direction needs both values: an empty newest cell gives none.
+TEST(TrendResults, EmptyNewestCellsAreRecordedEmptyWithoutDirection) {
     ChartResults results = resultsWithTables();
     RecordingSurface surface(panelWidth, panelHeight);
 
@@ -158,10 +159,11 @@ TEST(TrendResults, EmptyNewestCellsAreRecordedEmptyWithDirectionAgainstZero) {
 
     const PanelTrendRow& trend = (*results.panelTrend)[0];
     EXPECT_FALSE(trend.mainTrend);
-    EXPECT_EQ(trend.mainDirection, -1);
-    EXPECT_EQ(trend.secondaryDirection, 1);
+    EXPECT_EQ(trend.mainDirection, 0);
+    EXPECT_EQ(trend.secondaryDirection, 0);
     EXPECT_EQ(trend.ma60Direction, 0);
     EXPECT_FALSE((*results.evaluation)[0].value);
+    EXPECT_EQ((*results.evaluation)[1].direction, 0);
 }
 
 TEST(TrendResults, NothingIsRecordedBeforeTheTablesExist) {

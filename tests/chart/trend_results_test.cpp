@@ -50,9 +50,15 @@ INSTANTIATE_TEST_SUITE_P(
         PanelTrendCase{"OnlyTheLastTwoRowsCount",
                        TrendTable{{trends(20, 1, 9), trends(10.5, 10, 9), trends(10.4, 10.123456789, 9)}},
                        {10.4, -1.0, 10.123456789, 1.0, 9, 0.0, "日线"}},
-        PanelTrendCase{"EmptyNewestCellsCountAsZero",
+        PanelTrendCase{"EmptyNewestCellsHaveNoDirection",
                        TrendTable{{trends(10, -1, 0), trends(std::nullopt, std::nullopt, std::nullopt)}},
-                       {std::nullopt, -1.0, std::nullopt, 1.0, std::nullopt, 0.0, "日线"}}),
+                       {std::nullopt, 0.0, std::nullopt, 0.0, std::nullopt, 0.0, "日线"}},
+        PanelTrendCase{"EmptyCellsBeforeHaveNoDirection",
+                       TrendTable{{trends(std::nullopt, std::nullopt, std::nullopt), trends(10, -1, 0)}},
+                       {10, 0.0, -1, 0.0, 0, 0.0, "日线"}},
+        PanelTrendCase{"OneEmptyCellBeforeLeavesTheOthers",
+                       TrendTable{{trends(std::nullopt, 2, 1), trends(10, 3, 0.5)}},
+                       {10, 0.0, 3, 1.0, 0.5, -1.0, "日线"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The price panel's drawer and a computation without a surface agree.

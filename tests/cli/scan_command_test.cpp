@@ -109,7 +109,7 @@ TEST(CliScan, RanksTheEvaluatedSecuritiesAndListsTheOthersAfterThemWithTheirErro
                                         {"sz000001", ""},
                                         {"sz399001", ""},
                                         {"bad", "unknown symbol"},
-                                        {"sh600000", "only 100 30m bars (146 needed)"},
+                                        {"sh600000", "fewer than 147 30m bars (100)"},
                                         {"sh999999",
                                          "the service sent no 30m bars; the service sent no 60m bars; "
                                          "the service sent no day bars"},
@@ -185,6 +185,9 @@ TEST(CliScan, OfflineReadsOnlyTheStore) {
     EXPECT_NE(empty.err.find("no security could be evaluated"), std::string::npos) << empty.err;
     EXPECT_EQ(errorsBySymbol(rowsOf(empty.out))["sz000001"],
               "no stored 30m bars; no stored 60m bars; no stored day bars");
+    // Reading creates nothing in the empty data folder.
+    EXPECT_FALSE(std::filesystem::exists(setup.data.path() / "bars.db"));
+    EXPECT_FALSE(std::filesystem::exists(setup.data.path() / "dmjx.txt"));
 
     ProcessResult online = setup.scan({symbols[0], symbols[1], "--rate", "1000"});
     ASSERT_EQ(online.exitStatus, 0) << online.err;

@@ -4,6 +4,8 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "app/chart_panel_widget.h"
@@ -18,7 +20,7 @@
 using namespace zorvik;
 
 // Reading bars in the real main window at the sizes users run it: the info
-// box stays inside the plot and clear of the bar it describes, the price
+// box stays inside the plot and off the bar it describes, the price
 // labels fit their margin, a resize keeps the view, and keys typed in a burst
 // reach the lookup.
 class ReadingBarsWindowTest : public QObject {
@@ -76,37 +78,81 @@ private slots:
         for (int panel = 0; panel < 3; ++panel) {
             ChartPanelWidget* widget = m_window->panel(panel);
             const ShownBars& bars = *m_window->session().shown[panel];
+            const PanelScaleRow& scale = m_window->session().results.scale[panel];
             const QtSurface& surface = widget->surface();
             // The plot in logical pixels: from its top-left to its bottom-right corner.
             const QRectF plot(surface.toPixels({0, bars.frame.plotHeight}),
                               surface.toPixels({bars.frame.plotWidth, 0}));
             QVERIFY(plot.height() > 0);
-            const double slot = surface.twipsScale().exactPixels({bars.barStep});
-            // The pointer at the left edge, a quarter, the middle and the right end of the plot.
-            for (double share : {0.01, 0.25, 0.5, 0.99}) {
-                const QPointF at(plot.left() + share * plot.width(), plot.center().y());
+            QVERIFY(bars.rows);
+            QFont infoFont = baseFont();
+            infoFont.setPointSizeF(10);
+            const double compactBox = 5 * QFontMetricsF(infoFont, widget).height() + 2 * 4;
+            // The pointer over every bar in turn, a little right of the middle
+            // of its slot: the bars high in the middle of a small plot are those
+            // the corner boxes reach over.
+            for (int row = bars.rows->first; row <= bars.rows->last; ++row) {
+                const double x = (row + 1.1) * bars.barStep;
+                const QPointF at(surface.toPixels({x, 0}).x(), plot.center().y());
+                const QString where = QStringLiteral("panel %1 row %2").arg(panel).arg(row);
                 moveMouse(panel, at);
                 const QRectF box = widget->infoBoxArea();
-                QVERIFY2(!box.isEmpty(), qPrintable(QStringLiteral("panel %1 at %2").arg(panel).arg(share)));
-                // Inside the plot, no line cut off, the date and at least one field shown.
-                QVERIFY2(plot.adjusted(-0.5, -0.5, 0.5, 0.5).contains(box),
-                         qPrintable(QStringLiteral("panel %1 at %2").arg(panel).arg(share)));
-                // Clear of the bar under the pointer, its slot either side of
-                // the hair, where the plot has room for that on one side; else
-                // on the side farther from it.
-                const QString where = QStringLiteral("panel %1 at %2").arg(panel).arg(share);
-                const bool roomLeft = plot.left() + box.width() + slot <= at.x() + 0.5;
-                const bool roomRight = plot.right() - box.width() - slot >= at.x() - 0.5;
-                if (roomLeft || roomRight) {
-                    QVERIFY2(box.right() <= at.x() - slot + 0.5 || box.left() >= at.x() + slot - 0.5,
-                             qPrintable(where));
-                } else {
-                    const bool leftHalf = at.x() <= plot.center().x();
-                    QVERIFY2(leftHalf ? box.right() >= plot.right() - 0.5 : box.left() <= plot.left() + 0.5,
-                             qPrintable(where));
-                }
+                QVERIFY2(!box.isEmpty(), qPrintable(where));
+                // Inside the plot.
+                QVERIFY2(plot.adjusted(-0.5, -0.5, 0.5, 0.5).contains(box), qPrintable(where));
+                const QRectF bar = barUnder(bars, scale, surface, x);
+                // Off the bar under the pointer, at most touching its edges,
+                // wherever the plot leaves room above or below the bar for the
+                // three-column price box: the date on top, eleven fields in
+                // four lines below it. A bar with less room either side may be
+                // covered when no corner beside it has room either.
+                const double room = std::max(bar.top() - plot.top(), plot.bottom() - bar.bottom());
+                if (room < compactBox) continue;
+                const QRectF overlap = box.adjusted(0.5, 0.5, -0.5, -0.5).intersected(bar);
+                QVERIFY2(overlap.isEmpty(),
+                         qPrintable(QStringLiteral("%1: box %2,%3 %4x%5 over bar %6,%7 %8x%9")
+                                        .arg(where)
+                                        .arg(box.x())
+                                        .arg(box.y())
+                                        .arg(box.width())
+                                        .arg(box.height())
+                                        .arg(bar.x())
+                                        .arg(bar.y())
+                                        .arg(bar.width())
+                                        .arg(bar.height())));
             }
         }
+    }
+
+    // The bar under panel x (twips) in logical pixels: its slot, (row + 1/2)
+    // to (row + 3/2) bar steps, across; from its low to its high, or from
+    // zero to its value in an indicator panel, placed on the panel's scale
+    // (top, bottom, plot height) as the drawers place values.
+    static QRectF barUnder(const ShownBars& bars, const PanelScaleRow& scale, const QtSurface& surface,
+                           double x) {
+        const int row = static_cast<int>(std::floor(x / bars.barStep - 0.5));
+        const TrendRow& r = bars.table.rows.at(static_cast<std::size_t>(row));
+        double from = 0;
+        double to = 0;
+        switch (bars.content) {
+            case PanelContent::Price:
+                from = r.low.value();
+                to = r.high.value();
+                break;
+            case PanelContent::Macd:
+                to = r.secondaryTrend.value_or(0) - r.mainTrend.value_or(0);
+                break;
+            case PanelContent::Volume:
+                to = r.volume.value();
+                break;
+        }
+        const double top = scale[0].value();
+        const double bottom = scale[1].value_or(0);
+        const double height = scale[2].value();
+        const auto y = [&](double value) { return (value - bottom) * height / (top - bottom); };
+        return QRectF(surface.toPixels({(row + 0.5) * bars.barStep, y(to)}),
+                      surface.toPixels({(row + 1.5) * bars.barStep, y(from)}))
+            .normalized();
     }
 
     // The price labels start at the panel's left edge and must end before the

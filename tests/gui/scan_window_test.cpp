@@ -120,8 +120,9 @@ private slots:
         QVERIFY(!last.evaluation);
         const QModelIndex reason =
             scan->table()->model()->index(int(kRecords.size()) - 1, ScanTableModel::Votes);
-        QCOMPARE(reason.data().toString(), QString::fromStdString(last.error));
-        QVERIFY(reason.data().toString().contains(QStringLiteral("146")));
+        // In the window's words with the reason, whole in the tooltip.
+        QCOMPARE(reason.data().toString(), QStringLiteral("30分钟 数据不足 147 根"));
+        QCOMPARE(reason.data(Qt::ToolTipRole).toString(), QStringLiteral("30分钟 数据不足 147 根"));
 
         // The votes and the price of the security on screen are those of the evaluation window.
         const int shanghai = rowOf(scan, "sh000001");

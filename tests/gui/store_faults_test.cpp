@@ -1,9 +1,11 @@
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -46,9 +48,14 @@ void writeBytes(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
+// The damaged store files moved aside, without the log and index moved with them.
 QStringList damagedFiles(const fs::path& folder) {
-    return QDir(QString::fromStdString(folder.string()))
-        .entryList({QStringLiteral("bars.db.damaged-*")}, QDir::Files);
+    QStringList names = QDir(QString::fromStdString(folder.string()))
+                            .entryList({QStringLiteral("bars.db.damaged-*")}, QDir::Files);
+    names.removeIf([](const QString& name) {
+        return name.endsWith(QStringLiteral("-wal")) || name.endsWith(QStringLiteral("-shm"));
+    });
+    return names;
 }
 
 }  // namespace
@@ -166,6 +173,67 @@ private slots:
         for (BarPeriod period : kViewPeriods)
             QVERIFY(reopened.store->lastRefreshed("sh000001", period).has_value());
         QCOMPARE(reopened.store->integrityCheck(), std::string("ok"));
+    }
+
+    // The last page of the file holds bars of a series the first view does
+    // not show: opening and the first view never read it. Only after an
+    // unclean exit (a marker of a process that has ended) does the window
+    // check the whole file, in the background, and replace it.
+    void damageTheFirstViewDoesNotReadIsFoundAfterAnUncleanExit_data() {
+        QTest::addColumn<bool>("uncleanExit");
+        QTest::newRow("after an unclean exit") << true;
+        QTest::newRow("after a clean close") << false;
+    }
+
+    void damageTheFirstViewDoesNotReadIsFoundAfterAnUncleanExit() {
+        QFETCH(bool, uncleanExit);
+        FakeMarketProcess market;
+        fillStore(market.baseUrl());
+        {
+            auto opening = BarStore::open(storePath());
+            QVERIFY(opening.store);
+            BarTable other;
+            for (int day = 1; day <= 28; ++day) {
+                for (int month = 1; month <= 12; ++month) {
+                    const double open = 10.0 + day + month;
+                    other.rows.push_back(
+                        Bar{DateTime{2024, month, day}, open, open + 1, open - 1, open, 100.0});
+                }
+            }
+            std::sort(other.rows.begin(), other.rows.end(),
+                      [](const Bar& a, const Bar& b) { return *a.date < *b.date; });
+            QCOMPARE(int(opening.store->merge("sz399006", BarPeriod::Day, other, std::chrono::sys_seconds{})
+                             .outcome),
+                     int(MergeOutcome::Stored));
+        }
+        std::string bytes = bytesOf(storePath());
+        std::fill(bytes.end() - 4096, bytes.end(), '\x5a');
+        writeBytes(storePath(), bytes);
+        if (uncleanExit) {
+            const pid_t ended = ::fork();
+            if (ended == 0) ::_exit(0);
+            ::waitpid(ended, nullptr, 0);
+            std::ofstream(storePath().string() + ".in-use-" + std::to_string(ended));
+        }
+        const fs::path folder = m_dataDir->path().toStdString();
+
+        openWindow(market.baseUrl(), folder);
+        verifyChartsDrawn();
+        if (uncleanExit) {
+            QTRY_VERIFY_WITH_TIMEOUT(m_window->statusText().contains(kDamagedNote), 30000);
+            const QStringList moved = damagedFiles(folder);
+            QCOMPARE(moved.size(), 1);
+            QCOMPARE(bytesOf(folder / moved[0].toStdString()), bytes);
+            QVERIFY(m_window->hasStore());
+        } else {
+            // The view ends with its downloads; nothing checked the file meanwhile.
+            QVERIFY(damagedFiles(folder).isEmpty());
+            QVERIFY2(!m_window->statusText().contains(QStringLiteral("损坏")),
+                     qPrintable(m_window->statusText()));
+        }
+        m_window.reset();
+        // A clean close leaves no marker of this process.
+        QVERIFY(!fs::exists(storePath().string() + ".in-use-" + std::to_string(::getpid())));
     }
 
     void aStoreOfANewerVersionIsLeftUntouched() {

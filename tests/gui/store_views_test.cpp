@@ -1,12 +1,15 @@
 #include <QAction>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <fstream>
 #include <memory>
 
 #include "app/app_preferences.h"
 #include "app/chart_panel_widget.h"
 #include "app/main_window.h"
 #include "barstore/bar_store.h"
+#include "lookup/wizard_window.h"
 #include "market/curl_fetcher.h"
 #include "support/fake_market_process.h"
 #include "support/qt_recording_prompter.h"
@@ -126,7 +129,7 @@ private slots:
         for (int p = 0; p < 3; ++p) QVERIFY(m_window->panel(p)->notice().isEmpty());
     }
 
-    void panelsRefreshEveryMinuteInASessionAndOnceAfterItsClose() {
+    void panelsRefreshEveryMinuteInASessionAndOnceAfterItsCloseGrace() {
         m_now = kFridayMorning;
         openWindow(m_market->baseUrl());
         const int downloads = m_window->downloadsStarted();
@@ -140,13 +143,25 @@ private slots:
                                  30000);
         QTRY_VERIFY_WITH_TIMEOUT(currentPrice() != price, 30000);
 
-        // Once more just after the morning session closes.
+        // Once more a few minutes after the morning session closes, when the
+        // closing prices are out; not in the close's first minutes.
         m_now = kBeforeMorningClose;
         QTRY_VERIFY_WITH_TIMEOUT(m_window->downloadsStarted() == downloads + 6 && !m_window->viewRunning(),
                                  30000);
-        m_now += 60;
+        for (const UnixSeconds sinceClose : {UnixSeconds{0}, UnixSeconds{60}, kCloseGraceSeconds - 1}) {
+            m_now = kBeforeMorningClose + 30 + sinceClose;
+            const int reads = m_clockReads;
+            QTRY_VERIFY_WITH_TIMEOUT(m_clockReads >= reads + 3, 30000);
+            QCOMPARE(m_window->downloadsStarted(), downloads + 6);
+        }
+        m_now = kBeforeMorningClose + 30 + kCloseGraceSeconds;
         QTRY_VERIFY_WITH_TIMEOUT(m_window->downloadsStarted() == downloads + 9 && !m_window->viewRunning(),
                                  30000);
+        // And not again until the afternoon session.
+        m_now += 3600;
+        const int reads = m_clockReads;
+        QTRY_VERIFY_WITH_TIMEOUT(m_clockReads >= reads + 3, 30000);
+        QCOMPARE(m_window->downloadsStarted(), downloads + 9);
     }
 
     void turningAutoRefreshOffStopsTheRefreshesInASession() {
@@ -198,6 +213,33 @@ private slots:
         m_window.reset();
         openWindow(m_market->baseUrl());
         QCOMPARE(action(item.toLatin1().constData())->isChecked(), !checkedAtFirst);
+    }
+
+    // A symbol from the saved preferences or from the lookup (whose entries
+    // come from a directory that may be downloaded) is checked before it
+    // reaches a URL: the window keeps its security and says why.
+    void aSymbolThatIsNotAMarketSymbolIsRefused() {
+        {
+            std::ofstream(preferencesPath(m_dataDir->path().toStdString()))
+                << "symbol=sh600000&scale=5\ncode=600000\nname=x\n";
+        }
+        openWindow(m_market->baseUrl());
+        QCOMPARE(m_window->session().security.symbol, std::string("sh000001"));
+
+        QTest::sendKeyEvent(QTest::Click, m_window->panel(0), Qt::Key_6, QStringLiteral("6"), Qt::NoModifier);
+        FrmJp* wizard = m_window->wizard();
+        QVERIFY(wizard);
+        const int before = m_window->viewsDrawn();
+        for (const char* symbol : {"sh600000&scale=5", "sh60000", "sh 600000", "bj600000", "sh600000#"}) {
+            emit wizard->picked(CurrentSecurity{"600000", symbol, "x"});
+            QCOMPARE(m_window->session().security.symbol, std::string("sh000001"));
+            QCOMPARE(m_window->statusBar()->currentMessage(),
+                     QStringLiteral("代码无效：") + QString::fromLatin1(symbol));
+        }
+        QCOMPARE(m_window->viewsDrawn(), before);
+        QVERIFY(!m_window->viewRunning());
+        emit wizard->picked(CurrentSecurity{"600519", "sh600519", "贵州茅台"});
+        QCOMPARE(m_window->session().security.symbol, std::string("sh600519"));
     }
 };
 

@@ -60,14 +60,35 @@ TEST(TradingClock, RefreshIsDueWhenTheStoreIsOlderThanTheMarket) {
         bool due;
     } cases[] = {
         {"never refreshed", std::nullopt, at(5, 12, 0), true},
-        {"weekend, refreshed after Friday's close", at(4, 15, 1), at(5, 12, 0), false},
+        {"weekend, refreshed three minutes after Friday's close", at(4, 15, 3), at(5, 12, 0), false},
+        {"weekend, refreshed in the second of Friday's close", at(4, 15, 0), at(5, 12, 0), true},
+        {"weekend, refreshed a minute after Friday's close", at(4, 15, 1), at(5, 12, 0), true},
         {"weekend, refreshed during Friday's session", at(4, 14, 59), at(5, 12, 0), true},
         {"session, refreshed 30 s ago", at(0, 10, 0), at(0, 10, 0, 30), false},
+        {"session, refreshed 59 s ago", at(0, 10, 0), at(0, 10, 0, 59), false},
+        {"session, refreshed exactly 60 s ago", at(0, 10, 0), at(0, 10, 1), true},
         {"session, refreshed 61 s ago", at(0, 10, 0), at(0, 10, 1, 1), true},
-        {"lunch, refreshed after the morning close", at(0, 11, 30, 5), at(0, 12, 0), false},
+        {"lunch, refreshed after the morning close's grace", at(0, 11, 33), at(0, 12, 0), false},
+        {"lunch, refreshed in the second of the morning close", at(0, 11, 30), at(0, 12, 0), true},
         {"lunch, refreshed before the morning close", at(0, 11, 29), at(0, 12, 0), true},
+        {"two minutes after the close, refreshed just before it", at(0, 14, 59), at(0, 15, 2), false},
     };
     for (const auto& c : cases) EXPECT_EQ(refreshDue(c.refreshed, c.now), c.due) << c.name;
+}
+
+TEST(TradingClock, FinalBarsAreThoseFetchedThreeMinutesAfterAClose) {
+    const struct {
+        const char* name;
+        UnixSeconds now;
+        UnixSeconds finalFrom;
+    } cases[] = {
+        {"Monday 15:00: the morning's grace has passed", at(0, 15, 0), at(0, 11, 33)},
+        {"Monday 15:02:59: still in the afternoon's grace", at(0, 15, 2, 59), at(0, 11, 33)},
+        {"Monday 15:03", at(0, 15, 3), at(0, 15, 3)},
+        {"Monday 11:31: Friday's afternoon", at(0, 11, 31), at(-3, 15, 3)},
+        {"Saturday noon", at(5, 12, 0), at(4, 15, 3)},
+    };
+    for (const auto& c : cases) EXPECT_EQ(latestFinalBarsTime(c.now), c.finalFrom) << c.name;
 }
 
 }  // namespace

@@ -58,6 +58,25 @@ public:
         return {};
     }
 
+    using Fetcher::fetch;
+    // A failure set for a fragment is the reason of an empty reply.
+    FetchReply fetch(const std::string& url, Charset charset) override {
+        FetchReply reply{FetchText(url, charset)};
+        if (!reply.text.empty()) return reply;
+        std::lock_guard lock(m_mutex);
+        reply.failure = FetchFailure::Unreadable;
+        for (const auto& [fragment, failure] : m_failures) {
+            if (url.find(fragment) != std::string::npos) reply.failure = failure;
+        }
+        return reply;
+    }
+
+    void setFailure(const std::string& fragment, FetchFailure failure) {
+        std::lock_guard lock(m_mutex);
+        m_replies.erase(fragment);
+        m_failures[fragment] = failure;
+    }
+
     void setReply(const std::string& fragment, std::string reply) {
         std::lock_guard lock(m_mutex);
         m_replies[fragment] = std::move(reply);
@@ -76,6 +95,7 @@ public:
 private:
     mutable std::mutex m_mutex;
     std::map<std::string, std::string> m_replies;
+    std::map<std::string, FetchFailure> m_failures;
     std::vector<std::string> m_urls;
 };
 

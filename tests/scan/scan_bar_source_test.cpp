@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <string>
 
 #include "barstore/bar_store.h"
@@ -142,7 +143,7 @@ TEST_F(BarSourceFixture, ScanSecurityGivesAnEvaluationOrSaysWhyNot) {
          {{test::kMinutes30, test::minuteReply(320, 10)},
           {test::kMinutes60, test::minuteReply(100, 10)},
           {test::kDay, test::dayReply(145, 10)}},
-         "only 100 60m bars (146 needed)",
+         "fewer than 147 60m bars (100)",
          3},
         // A failed period does not keep the others from being downloaded and stored.
         {"sz000002",
@@ -164,6 +165,138 @@ TEST_F(BarSourceFixture, ScanSecurityGivesAnEvaluationOrSaysWhyNot) {
         EXPECT_EQ(caseFetcher.urls().size(), c.downloads);
     }
     EXPECT_EQ(store->exportBars("sz000002", BarPeriod::Day)->rows.size(), 320u);
+}
+
+// A full disk, reproduced by a limit on the store's pages: the scan still
+// evaluates the downloaded bars and counts every series the store refused.
+TEST(ScanOnAFullDisk, EvaluatesTheRepliesAndCountsTheSeriesNotStored) {
+    TempFolder folder;
+    BarStoreOptions options;
+    options.maxPages = 12;
+    std::unique_ptr<BarStore> store = BarStore::open(folder.path() / "bars.db", options).store;
+    ASSERT_TRUE(store);
+    CannedFetcher fetcher{{{test::kMinutes30, test::minuteReply(320, 10)},
+                           {test::kMinutes60, test::minuteReply(320, 11)},
+                           {test::kDay, test::dayReply(320, 12)}}};
+    RateLimiter limiter{1e6};
+    const std::atomic<bool> stop{false};
+    ScanBarSource source(
+        *store, ScanDownloads{fetcher, "http://sina", "http://qq", limiter}, [] { return kFridayEvening; },
+        stop);
+    constexpr int kSecurities = 40;
+    std::vector<ScanResult> results;
+    for (int i = 0; i < kSecurities; ++i) {
+        const std::string symbol = "sh60" + std::to_string(1000 + i);
+        std::optional<ScanResult> result = scanSecurity(source, {symbol, symbol.substr(2), ""});
+        ASSERT_TRUE(result);
+        EXPECT_TRUE(result->evaluation) << symbol << ": " << result->error;
+        results.push_back(std::move(*result));
+    }
+    const std::size_t storedSeries = store->summary()->size();
+    int notStored = 0;
+    for (const ScanResult& result : results) notStored += result.seriesNotStored;
+    ASSERT_GT(notStored, 0) << "every series fitted in the limit";
+    EXPECT_EQ(static_cast<std::size_t>(notStored) + storedSeries, std::size_t{3 * kSecurities});
+    EXPECT_EQ(notStoredNote(results), std::to_string(notStored) +
+                                          " downloaded series could not be stored (is the disk full?); they "
+                                          "are evaluated, and the next scan downloads them again");
+}
+
+TEST(NotStoredNote, SumsTheSeriesOfEveryResultAndSaysNothingWhenAllWereStored) {
+    const auto resultWith = [](int notStored) {
+        ScanResult result = failedScan({"sh600000", "600000", ""}, "unknown symbol", "代码无效");
+        result.seriesNotStored = notStored;
+        return result;
+    };
+    EXPECT_EQ(notStoredNote({}), std::nullopt);
+    EXPECT_EQ(notStoredNote({resultWith(0), resultWith(0)}), std::nullopt);
+    const std::optional<std::string> note = notStoredNote({resultWith(3), resultWith(0), resultWith(2)});
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->rfind("5 downloaded series could not be stored", 0), 0u) << *note;
+}
+
+// The window's scans: a failed due refresh evaluates the stored bars and says
+// the row is offline, with when they were last refreshed; where nothing is
+// stored the row says why per period, in the window's words.
+TEST_F(BarSourceFixture, TheWindowKeepsRowsEvaluatedFromStoredBarsWhenTheNetworkFails) {
+    const ScanTarget target{"sh600000", "600000", "浦发银行"};
+    ScanBarSource first = online();
+    ASSERT_TRUE(scanSecurity(first, target)->evaluation);  // stored on Friday evening
+    fetcher.setFailure(test::kMinutes30, FetchFailure::NoConnection);
+    fetcher.setFailure(test::kMinutes60, FetchFailure::TimedOut);
+    fetcher.setFailure(test::kDay, FetchFailure::Unreadable);
+    now = kMondayNoon;  // due for a refresh
+    const auto windowSource = [this] {
+        ScanDownloads downloads{fetcher, "http://sina", "http://qq", limiter};
+        downloads.storedWhenOffline = true;
+        return ScanBarSource(
+            *store, downloads, [this] { return now; }, stop);
+    };
+
+    struct Case {
+        const char* name;
+        const char* symbol;
+        bool storedWhenOffline;
+        bool evaluated;
+        bool offline;
+        std::optional<UnixSeconds> asOf;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"window, stored bars", "sh600000", true, true, true, kFridayEvening, ""},
+        {"window, nothing stored", "sh600001", true, false, false, std::nullopt,
+         "30分钟 无法连接；60分钟 超时；日线 数据无法读取"},
+        {"command line, stored bars", "sh600000", false, false, false, std::nullopt,
+         "30分钟 无法连接；60分钟 超时；日线 数据无法读取"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScanBarSource source = c.storedWhenOffline ? windowSource() : online();
+        std::optional<ScanResult> result = scanSecurity(source, {c.symbol, "", ""});
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->evaluation.has_value(), c.evaluated) << result->error;
+        EXPECT_EQ(result->offline, c.offline);
+        EXPECT_EQ(result->asOf, c.asOf);
+        EXPECT_EQ(result->reason, c.reason);
+    }
+    EXPECT_EQ(storedBars(BarPeriod::Minutes30), 320u);
+}
+
+TEST_F(BarSourceFixture, RowsSayWhenTheirStoredBarsAreAsOfAndTheDayChange) {
+    ScanBarSource source = online();
+    std::optional<ScanResult> fresh = scanSecurity(source, {"sh600000", "600000", ""});
+    ASSERT_TRUE(fresh && fresh->evaluation);
+    EXPECT_EQ(fresh->asOf, std::nullopt);  // every period downloaded now
+    EXPECT_FALSE(fresh->offline);
+    // The canned day reply's last two closes, from its own formula (bars 318, 319).
+    const auto close = [](int i) {
+        return 12 * (1 + 0.08 * std::sin(i * 0.07 + 1) + 0.03 * std::cos(i * 0.31)) + i * 0.002;
+    };
+    const double last = std::round(close(319) * 1000) / 1000, before = std::round(close(318) * 1000) / 1000;
+    ASSERT_TRUE(fresh->dayChange);
+    EXPECT_NEAR(*fresh->dayChange, last / before - 1, 1e-9);
+
+    ScanBarSource stored = offline();
+    now += 30;
+    std::optional<ScanResult> read = scanSecurity(stored, {"sh600000", "600000", ""});
+    ASSERT_TRUE(read && read->evaluation);
+    EXPECT_EQ(read->asOf, kFridayEvening);
+    EXPECT_FALSE(read->offline);
+}
+
+TEST(ScanReasons, SayTheShortPeriodAndTheUnknownSymbolInTheWindowsWords) {
+    TempFolder folder;
+    std::unique_ptr<BarStore> store = BarStore::open(folder.path() / "bars.db").store;
+    CannedFetcher fetcher{{{test::kMinutes30, test::minuteReply(320, 10)},
+                           {test::kMinutes60, test::minuteReply(320, 11)},
+                           {test::kDay, test::dayReply(146, 12)}}};
+    RateLimiter limiter{1e6};
+    const std::atomic<bool> stop{false};
+    ScanBarSource source(
+        *store, ScanDownloads{fetcher, "http://sina", "http://qq", limiter}, [] { return kFridayEvening; },
+        stop);
+    EXPECT_EQ(scanSecurity(source, {"sh600000", "", ""})->reason, "日线 数据不足 147 根");
+    EXPECT_EQ(scanSecurity(source, {"sh60000", "", ""})->reason, "代码无效");
 }
 
 }  // namespace

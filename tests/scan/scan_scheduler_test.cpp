@@ -19,7 +19,7 @@ std::vector<ScanTarget> targets(int count) {
 }
 
 ScanResult errorRow(const ScanTarget& target) {
-    return {target, std::nullopt, "failed " + target.symbol};
+    return failedScan(target, "failed " + target.symbol, "");
 }
 
 TEST(ScanScheduler, RunsAtMostJobsWorkersAtOnceAndReachesThatMany) {

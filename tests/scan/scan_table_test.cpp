@@ -14,11 +14,14 @@ ScanResult evaluated(const std::string& symbol, int bulls, int bears) {
     SecurityEvaluation evaluation;
     evaluation.list.bullCount = bulls;
     evaluation.list.bearCount = bears;
-    return {{symbol, symbol.substr(2), "名" + symbol}, evaluation, ""};
+    ScanResult result;
+    result.target = {symbol, symbol.substr(2), "名" + symbol};
+    result.evaluation = evaluation;
+    return result;
 }
 
 ScanResult failed(const std::string& symbol) {
-    return {{symbol, "", ""}, std::nullopt, "unknown symbol"};
+    return failedScan({symbol, "", ""}, "unknown symbol", "代码无效");
 }
 
 std::vector<std::string> symbolsOf(const std::vector<ScanResult>& results) {
@@ -75,7 +78,7 @@ TEST(ScanCsv, AnErrorRowHasItsErrorAndNoVotes) {
         const char* row;
     } cases[] = {
         {failed("sh999999"), "sh999999,,,,,,,,,,,,,,,,,,,,,,,,unknown symbol\n"},
-        {{{"x,\"y\"", "", ""}, std::nullopt, "a, b"}, "\"x,\"\"y\"\"\",,,,,,,,,,,,,,,,,,,,,,,,\"a, b\"\n"},
+        {failedScan({"x,\"y\"", "", ""}, "a, b", ""), "\"x,\"\"y\"\"\",,,,,,,,,,,,,,,,,,,,,,,,\"a, b\"\n"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(scanCsvRow(c.result), c.row);

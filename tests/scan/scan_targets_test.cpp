@@ -23,13 +23,6 @@ std::vector<std::string> describe(const std::vector<ScanTarget>& targets) {
     return lines;
 }
 
-TEST(ScanTargets, MarketSymbolsArePrefixAndSixDigits) {
-    for (const char* good : {"sh000001", "sz399001", "sh688999"}) EXPECT_TRUE(isMarketSymbol(good)) << good;
-    for (const char* bad :
-         {"", "000001", "SH000001", "sh00001", "sh0000011", "bj430047", "sh00000a", "sh 00001"})
-        EXPECT_FALSE(isMarketSymbol(bad)) << bad;
-}
-
 TEST(ScanTargets, WatchlistRecordsNameTheirSecuritiesAndTheDirectoryFillsGaps) {
     // A damaged line: a record without a name, one without a symbol, one cut
     // short, a repeated symbol and a last record without its closing "|".

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <vector>
 
+#include "scan/rate_limiter.h"
+
 namespace zorvik {
 namespace {
 
@@ -59,6 +61,33 @@ TEST(TokenBucket, NoSecondHoldsMoreStartsThanTheRate) {
             EXPECT_LE(inWindow, static_cast<long>(std::ceil(rate)));
         }
     }
+}
+
+// The limiter on a clock of the test's own, which moves only when the
+// limiter sleeps: every start waits for its turn, in slices of at most 100 ms.
+TEST(RateLimiter, WaitsForEachStartsTurnInShortSlices) {
+    TimePoint clock{};
+    std::vector<long long> sleptTo;  // milliseconds after the origin
+    RateLimiter limiter(
+        4 / 0.95, [&] { return clock; },
+        [&](TimePoint at) {
+            sleptTo.push_back(
+                std::chrono::duration_cast<std::chrono::milliseconds>(at - TimePoint{}).count());
+            clock = at;
+        });
+    const std::atomic<bool> go{false};
+    std::vector<long long> startedAt;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(limiter.acquire(go));
+        startedAt.push_back(
+            std::chrono::duration_cast<std::chrono::milliseconds>(clock - TimePoint{}).count());
+    }
+    // Four starts a second after the 5 % margin: 250 ms apart.
+    EXPECT_EQ(startedAt, (std::vector<long long>{0, 250, 500}));
+    EXPECT_EQ(sleptTo, (std::vector<long long>{100, 200, 250, 350, 450, 500}));
+
+    const std::atomic<bool> stop{true};
+    EXPECT_FALSE(limiter.acquire(stop));
 }
 
 }  // namespace

@@ -202,5 +202,52 @@ TEST_F(ViewFixture, MultiPeriodViewsRecreateOnlyTheirTables) {
     EXPECT_EQ(*(*session.results.panelTrend)[2].periodLabel, "日线");
 }
 
+// What each panel records of the bars it shows: which service they came
+// from (minute volumes are in shares, day volumes in lots) and the step
+// between bars: the plot width over the 144 bars shown and a bar's room on
+// either side, 146 steps.
+TEST_F(ViewFixture, EachPanelRecordsTheServiceAndTheStepOfItsBars) {
+    struct Case {
+        const char* name;
+        ViewPlan (*plan)(const PanelSettings&);
+        std::array<BarSource, 3> sources;
+        std::array<PanelContent, 3> contents;
+    };
+    const Case cases[] = {
+        {"one minute period",
+         planHQSJ,
+         {BarSource::MinuteService, BarSource::MinuteService, BarSource::MinuteService},
+         {PanelContent::Price, PanelContent::Macd, PanelContent::Volume}},
+        {"one day period",
+         planZQTX,
+         {BarSource::DayService, BarSource::DayService, BarSource::DayService},
+         {PanelContent::Price, PanelContent::Macd, PanelContent::Volume}},
+        {"three minute periods",
+         [](const PanelSettings&) { return planSTSJ(); },
+         {BarSource::MinuteService, BarSource::MinuteService, BarSource::MinuteService},
+         {PanelContent::Price, PanelContent::Price, PanelContent::Price}},
+        {"three periods",
+         [](const PanelSettings&) { return planGPSJ(); },
+         {BarSource::MinuteService, BarSource::MinuteService, BarSource::DayService},
+         {PanelContent::Price, PanelContent::Price, PanelContent::Price}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        session = ChartSession{};
+        session.settings.minuteScale = 60;
+        session.settings.dayScale = "day";
+        show(c.plan(session.settings));
+        for (int p = 0; p < 3; ++p) {
+            SCOPED_TRACE(p);
+            ASSERT_TRUE(session.shown[p]);
+            const ShownBars& shown = *session.shown[p];
+            EXPECT_EQ(shown.source, c.sources[p]);
+            EXPECT_EQ(shown.content, c.contents[p]);
+            ASSERT_GT(shown.frame.plotWidth, 0);
+            EXPECT_DOUBLE_EQ(shown.barStep * 146, shown.frame.plotWidth);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zorvik

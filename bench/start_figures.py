@@ -1,0 +1,89 @@
+"""Start-up figures against a bare Qt window and on a whole-market store.
+
+The program starts from the bar store with the network unreachable and quits
+once its first view is painted; bench/bare_qt_window, on the same offscreen
+screen, quits once it has painted one text. They run in alternating pairs
+(bare, small store, whole-market store) so that both see the same machine
+load, and each ratio is the median of the per-pair ratios. The stores are
+made by bench/make_bench_store: a small one (the first 100 securities of the
+code directory) and one of every security, 3 periods x 320 bars each.
+"""
+
+import json
+import os
+import shutil
+import statistics
+import subprocess
+import tempfile
+import time
+
+import performance_table as table
+
+SMALL_SECURITIES = 100
+
+
+def make_store(build, data_dir, securities=None):
+    os.mkdir(data_dir)
+    shutil.copy(table.DIRECTORY_FILE, data_dir)
+    command = [os.path.join(build, "bench", "make_bench_store"), table.DIRECTORY_FILE,
+               os.path.join(data_dir, "bars.db")]
+    if securities:
+        command.append(str(securities))
+    subprocess.run(command, check=True, stdout=subprocess.DEVNULL)
+
+
+def time_command(command, env):
+    started = time.perf_counter()
+    subprocess.run(command, env=env, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return time.perf_counter() - started
+
+
+def start_figures(build, runs):
+    """A dict of figures: ratios, milliseconds, MiB and seconds."""
+    with tempfile.TemporaryDirectory(prefix="zorvik-start-") as scratch:
+        small_dir = os.path.join(scratch, "small")
+        big_dir = os.path.join(scratch, "big")
+        make_store(build, small_dir, SMALL_SECURITIES)
+        make_store(build, big_dir)
+        screen = os.path.join(scratch, "screen.json")
+        with open(screen, "w") as f:
+            json.dump(table.SCREEN, f)
+        unreachable = table.closed_port_url()
+        env = dict(os.environ, ZORVIK_SINA_URL=unreachable, ZORVIK_TENCENT_URL=unreachable,
+                   ZORVIK_DIRECTORY_URL=unreachable, ZORVIK_EXIT_AFTER_FIRST_VIEW="1",
+                   QT_QPA_PLATFORM="offscreen:configfile=" + screen, XDG_RUNTIME_DIR=scratch)
+        small_env = dict(env, ZORVIK_DATA_DIR=small_dir)
+        big_env = dict(env, ZORVIK_DATA_DIR=big_dir)
+        bare = os.path.join(build, "bench", "bare_qt_window")
+        program = os.path.join(build, "zorvik")
+
+        for warm in ((bare, env), (program, small_env), (program, big_env)):
+            table.time_first_view(*warm)  # untimed: fills the file and font caches
+        bare_s, small_s, big_s, big_mib = [], [], [], []
+        for _ in range(runs):
+            bare_s.append(table.time_first_view(bare, env)[0])
+            small_s.append(table.time_first_view(program, small_env)[0])
+            seconds, mib = table.time_first_view(program, big_env)
+            big_s.append(seconds)
+            big_mib.append(mib)
+
+        cli = os.path.join(build, "zorvik-cli")
+        with open(table.DIRECTORY_FILE, "rb") as f:
+            codes = [record.split(b",")[0].decode() for record in f.read().split(b"$")[:SMALL_SECURITIES]]
+        symbols = ",".join(("sh" if code[0] in "569" else "sz") + code for code in codes)
+        scan_s = [time_command([cli, "scan", "--symbols", symbols, "--offline"], big_env) for _ in range(runs)]
+        store_s = [time_command([cli, "store"], big_env) for _ in range(runs)]
+        store_mib = os.path.getsize(os.path.join(big_dir, "bars.db")) / 2**20
+
+    return {
+        "bare_ms": statistics.median(bare_s) * 1e3,
+        "small_ms": statistics.median(small_s) * 1e3,
+        "big_ms": statistics.median(big_s) * 1e3,
+        "small_to_bare": statistics.median(s / b for s, b in zip(small_s, bare_s)),
+        "big_to_small": statistics.median(g / s for g, s in zip(big_s, small_s)),
+        "big_mib": statistics.median(big_mib),
+        "big_mib_max": max(big_mib),
+        "scan_s": statistics.median(scan_s),
+        "store_s": statistics.median(store_s),
+        "store_mib": store_mib,
+    }

@@ -1,0 +1,31 @@
+#include "barstore/series_listing.h"
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+
+#include <string>
+
+namespace zorvik {
+namespace {
+
+// The listing columns computed from the bars of the series `id` names;
+// min and max of a primary key range are each one look-up.
+std::string listingOf(const std::string& id) {
+    return "bar_count = (SELECT count(*) FROM bars WHERE series_id = " + id +
+           "), oldest = (SELECT min(at) FROM bars WHERE series_id = " + id +
+           "), newest = (SELECT max(at) FROM bars WHERE series_id = " + id + ")";
+}
+
+}  // namespace
+
+void updateSeriesListing(SQLite::Database& db, std::int64_t seriesId) {
+    SQLite::Statement update(db, "UPDATE series SET " + listingOf("?1") + " WHERE id = ?1");
+    update.bind(1, seriesId);
+    update.exec();
+}
+
+void updateEverySeriesListing(SQLite::Database& db) {
+    db.exec("UPDATE series SET " + listingOf("series.id"));
+}
+
+}  // namespace zorvik

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+
+namespace SQLite {
+class Database;
+}
+
+namespace zorvik {
+
+/// Brings the listing of one series in the series table (bar_count, oldest,
+/// newest) in line with its stored bars. Every write that adds or deletes
+/// bars of a series calls it inside its own transaction (the merge of a
+/// reply, and any merge of older bars), so the listing always agrees with
+/// the bars and the store is listed from one row per series. Reads only the
+/// series' own range of the bars' primary key. Throws SQLite::Exception.
+void updateSeriesListing(SQLite::Database& db, std::int64_t seriesId);
+
+/// The same for every series at once, for the schema step that adds the
+/// listing to a store written before it.
+void updateEverySeriesListing(SQLite::Database& db);
+
+}  // namespace zorvik

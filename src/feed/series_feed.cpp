@@ -1,0 +1,146 @@
+#include "feed/series_feed.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "barstore/bar_store.h"
+#include "barstore/sound_reply.h"
+
+namespace zorvik {
+
+SeriesFeed::SeriesFeed(BarStore* store, FeedOptions options) : m_store(store), m_options(options) {}
+
+bool SeriesFeed::shown(const SeriesKey& series) const {
+    return std::find(m_shown.begin(), m_shown.end(), series) != m_shown.end();
+}
+
+std::optional<UnixSeconds> SeriesFeed::lastRefreshed(const SeriesKey& series) {
+    if (auto at = state(series).refreshedAt) return at;
+    if (!m_store) return std::nullopt;
+    if (auto stored = m_store->lastRefreshed(series.symbol, series.period))
+        return stored->time_since_epoch().count();
+    return std::nullopt;
+}
+
+void SeriesFeed::showView(std::vector<SeriesKey> series) {
+    m_shown = std::move(series);
+    // The view on screen never waits behind downloads of views already left.
+    std::erase_if(m_queue, [this](const SeriesKey& queued) {
+        if (shown(queued)) return false;
+        state(queued).queued = false;
+        return true;
+    });
+    for (const SeriesKey& s : m_shown) state(s).failure.reset();
+}
+
+void SeriesFeed::refreshView(UnixSeconds now, bool force) {
+    m_lastRefresh = now;
+    for (const SeriesKey& s : m_shown) {
+        if (state(s).queued || state(s).running) continue;
+        if (!force && !minuteRuleDue(lastRefreshed(s), now)) continue;
+        state(s).queued = true;
+        m_queue.push_back(s);
+    }
+}
+
+std::vector<SeriesKey> SeriesFeed::takeDownloads() {
+    int running = 0;
+    for (const auto& [series, st] : m_series) {
+        if (st.running && shown(series)) ++running;
+    }
+    std::vector<SeriesKey> start;
+    while (!m_queue.empty() && running < m_options.viewDownloads) {
+        SeriesKey next = m_queue.front();
+        m_queue.erase(m_queue.begin());
+        state(next).queued = false;
+        state(next).running = true;
+        ++running;
+        ++m_downloadsStarted;
+        start.push_back(std::move(next));
+    }
+    return start;
+}
+
+ReplyEffect SeriesFeed::takeReply(const SeriesKey& series, BarTable bars, FetchFailure failure,
+                                  UnixSeconds now) {
+    SeriesState& st = state(series);
+    st.running = false;
+    const bool hadBars = !st.kept.rows.empty();
+    bool changed = false;
+    if (failure == FetchFailure::None && !isSoundReply(bars)) failure = FetchFailure::Unreadable;
+
+    if (failure == FetchFailure::None && m_store) {
+        const MergeResult merged = m_store->merge(series.symbol, series.period, bars,
+                                                  std::chrono::sys_seconds{std::chrono::seconds{now}});
+        std::optional<BarTable> stored;
+        // An older reply stores nothing: the stored bars are drawn as they are.
+        if (merged.outcome == MergeOutcome::Stored || merged.outcome == MergeOutcome::OlderThanStored)
+            stored = m_store->newest(series.symbol, series.period, m_options.keptBars);
+        if (stored) {
+            changed = merged.changed || !hadBars || st.fromReply;
+            st.kept = std::move(*stored);
+            st.fromReply = false;
+        } else {
+            // Not stored: the chart is drawn from the reply itself until a merge succeeds.
+            st.kept = std::move(bars);
+            st.fromReply = merged.outcome == MergeOutcome::WriteFailed;
+            changed = true;
+        }
+    } else if (failure == FetchFailure::None) {
+        st.kept = std::move(bars);
+        changed = true;
+    } else if (!hadBars) {
+        // Nothing kept: the panel shows what the reader made of the reply.
+        st.kept = std::move(bars);
+        changed = true;
+    }
+    if (failure == FetchFailure::None) {
+        st.refreshedAt = now;
+        st.failure.reset();
+    } else {
+        st.failure = failure;
+    }
+    return {shown(series), changed};
+}
+
+const BarTable& SeriesFeed::bars(const SeriesKey& series) {
+    SeriesState& st = state(series);
+    if (m_store && !st.fromReply) {
+        std::optional<BarTable> stored = m_store->newest(series.symbol, series.period, m_options.keptBars);
+        if (stored && !stored->rows.empty()) st.kept = std::move(*stored);
+    }
+    return st.kept;
+}
+
+bool SeriesFeed::downloading(const SeriesKey& series) const {
+    auto it = m_series.find(series);
+    return it != m_series.end() && (it->second.queued || it->second.running);
+}
+
+bool SeriesFeed::viewDownloading() const {
+    return std::any_of(m_shown.begin(), m_shown.end(), [this](const SeriesKey& s) { return downloading(s); });
+}
+
+FeedStatus SeriesFeed::status() {
+    FeedStatus status;
+    status.updating = viewDownloading();
+    for (const SeriesKey& s : m_shown) {
+        if (!status.failure) status.failure = state(s).failure;
+        if (state(s).fromReply) status.notWritten = true;
+    }
+    // The chart is only as new as its oldest series: with a failure, the oldest failed one.
+    for (const SeriesKey& s : m_shown) {
+        if (status.failure && !state(s).failure) continue;
+        const std::optional<UnixSeconds> at = lastRefreshed(s);
+        if (at && (!status.asOf || *at < *status.asOf)) status.asOf = at;
+    }
+    return status;
+}
+
+bool SeriesFeed::autoRefreshDue(UnixSeconds now) const {
+    if (!m_lastRefresh) return false;
+    if (inTradingSession(now)) return minuteRuleDue(m_lastRefresh, now);
+    return *m_lastRefresh < latestFinalBarsTime(now);
+}
+
+}  // namespace zorvik

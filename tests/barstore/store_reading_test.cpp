@@ -1,0 +1,145 @@
+#include <SQLiteCpp/Database.h>
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "barstore/bar_store.h"
+#include "barstore/store_test_support.h"
+#include "support/temp_folder.h"
+
+namespace zorvik {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Stored bars stay readable where nothing can be written: on a full disk
+// and on a read-only mount (each a small file system of the child's own).
+TEST(StoreReading, AFullDiskAndAReadOnlyMountStillGiveTheStoredBars) {
+    const struct {
+        const char* name;
+        bool full;
+        const char* reason;  ///< expected in the opening's reason; empty: any
+    } cases[] = {{"a full disk", true, "disk full"}, {"a read-only mount", false, ""}};
+    for (const auto& c : cases) {
+        TempFolder folder;
+        const fs::path mountPoint = folder.path() / "data";
+        fs::create_directory(mountPoint);
+        const fs::path path = mountPoint / "bars.db";
+        const int status = waitStatusOfChild([&] {
+            // A mount namespace of its own; as another user, a user namespace too.
+            if (::unshare(CLONE_NEWNS) != 0 && ::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+                return kChildCannotDropPrivileges;
+            if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                ::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=512k") != 0)
+                return kChildCannotDropPrivileges;
+            {
+                StoreOpening opening = BarStore::open(path);
+                if (!opening.store) return kChildFailed;
+                for (BarPeriod period : {BarPeriod::Day, BarPeriod::Week})
+                    if (opening.store->merge("sh600519", period, dayBars(0, 320), refreshTime(0)).outcome !=
+                        MergeOutcome::Stored)
+                        return kChildFailed;
+            }
+            if (c.full) {
+                std::FILE* filler = std::fopen((mountPoint / "filler").c_str(), "wb");
+                if (!filler) return kChildFailed;
+                const std::vector<char> block(4096, 'x');
+                while (std::fwrite(block.data(), 1, block.size(), filler) == block.size() &&
+                       std::fflush(filler) == 0) {
+                }
+                std::fclose(filler);
+            } else if (::mount(nullptr, mountPoint.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
+                return kChildCannotDropPrivileges;
+            }
+
+            StoreOpening opening = BarStore::open(path);
+            if (opening.outcome != StoreOpenOutcome::ReadOnly || !opening.store) {
+                std::fprintf(stderr, "%s: outcome %d, %s\n", c.name, int(opening.outcome),
+                             opening.reason.c_str());
+                return 10;
+            }
+            if (*c.reason && opening.reason != c.reason) return 11;
+            const auto bars = opening.store->newest("sh600519", BarPeriod::Week, 320);
+            if (!bars || bars->rows.size() != 320 || bars->rows.back().date != dayDate(319) ||
+                bars->rows.back().close != 10.0 + 0.25 * 319 + 0.75)
+                return 12;
+            const auto listed = opening.store->summary();
+            if (!listed || listed->size() != 2) return 13;
+            if (opening.store->merge("sh600519", BarPeriod::Day, dayBars(0, 321), refreshTime(1)).outcome !=
+                MergeOutcome::WriteFailed)
+                return 14;
+            return 0;
+        });
+        ASSERT_TRUE(WIFEXITED(status)) << c.name;
+        if (WEXITSTATUS(status) == kChildCannotDropPrivileges)
+            GTEST_SKIP() << "no file system can be mounted here";
+        EXPECT_EQ(WEXITSTATUS(status), 0) << c.name;
+    }
+}
+
+// A row that SQLite reads without complaint but that no reply could have
+// stored: the series is dropped, said, and stored again by the next merge;
+// the other series stay.
+TEST(StoreReading, ARowThatIsNotSoundDropsItsSeries) {
+    const struct {
+        const char* name;
+        const char* change;  // of the bar of 2024-01-10 in the closed store
+        bool upToADate;      // read with ending up to 2024-01-13 instead of newest
+    } cases[] = {
+        {"an open far below zero", "open = -7.9e306", false},
+        {"a date that is no date", "at = 20449229921916", false},
+        {"a volume below zero", "volume = -1", false},
+        {"a close that is no number", "close = 'x'", false},
+        {"an open far below zero, read up to a date", "open = -7.9e306", true},
+        {"a volume below zero, read up to a date", "volume = -1", true},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        const fs::path path = folder.path() / "bars.db";
+        {
+            auto store = openStore(path);
+            ASSERT_TRUE(store);
+            ASSERT_EQ(store->merge("sh600519", BarPeriod::Day, dayBars(0, 20), refreshTime(0)).outcome,
+                      MergeOutcome::Stored);
+            ASSERT_EQ(store->merge("sz000001", BarPeriod::Day, dayBars(20, 20), refreshTime(0)).outcome,
+                      MergeOutcome::Stored);
+        }
+        {
+            SQLite::Database db(path, SQLite::OPEN_READWRITE);
+            // Only the first series has a bar on 2024-01-10 (day 9).
+            db.exec(std::string("UPDATE bars SET ") + c.change +
+                    " WHERE at = 20240110000000 AND series_id = (SELECT id FROM series WHERE symbol = "
+                    "'sh600519')");
+        }
+
+        auto store = openStore(path);
+        ASSERT_TRUE(store) << c.name;
+        const auto read = c.upToADate ? store->ending("sh600519", BarPeriod::Day, dayDate(12), 320)
+                                      : store->newest("sh600519", BarPeriod::Day, 320);
+        ASSERT_TRUE(read) << c.name << ": " << store->lastFailure();
+        EXPECT_TRUE(read->rows.empty()) << c.name;
+        const std::vector<DroppedSeries> dropped = store->takeDropped();
+        ASSERT_EQ(dropped.size(), 1u) << c.name;
+        EXPECT_EQ(dropped[0].symbol, "sh600519") << c.name;
+        EXPECT_EQ(dropped[0].period, BarPeriod::Day) << c.name;
+        EXPECT_TRUE(store->takeDropped().empty()) << c.name;
+        EXPECT_FALSE(store->lastRefreshed("sh600519", BarPeriod::Day)) << c.name;
+        EXPECT_FALSE(store->damaged()) << c.name;
+
+        expectSameCells(*store->newest("sz000001", BarPeriod::Day, 320), dayBars(20, 20), c.name);
+        ASSERT_EQ(store->summary()->size(), 1u) << c.name;
+        EXPECT_EQ(store->merge("sh600519", BarPeriod::Day, dayBars(0, 20), refreshTime(1)).outcome,
+                  MergeOutcome::Stored);
+        expectSameCells(*store->exportBars("sh600519", BarPeriod::Day), dayBars(0, 20), c.name);
+    }
+}
+
+}  // namespace
+}  // namespace zorvik
