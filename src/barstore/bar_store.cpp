@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "barstore/bar_rows.h"
 #include "barstore/series_listing.h"
 #include "barstore/sound_reply.h"
 #include "barstore/sqlite_damage.h"
@@ -17,40 +18,9 @@
 namespace zorvik {
 namespace {
 
-// The columns barOf reads, in the order of kNewestBarsQuery.
-constexpr const char* kBarColumns = "at, open, high, low, close, volume";
-
-std::optional<double> cellOf(const SQLite::Column& column) {
-    if (column.isNull()) return std::nullopt;
-    return column.getDouble();
-}
-
-// A row selected with kBarColumns.
-Bar barOf(SQLite::Statement& query) {
-    return Bar{dateFromStored(query.getColumn(0).getInt64()),
-               cellOf(query.getColumn(1)),
-               cellOf(query.getColumn(2)),
-               cellOf(query.getColumn(3)),
-               cellOf(query.getColumn(4)),
-               cellOf(query.getColumn(5))};
-}
-
-void bindCell(SQLite::Statement& statement, int index, const std::optional<double>& cell) {
-    if (cell) {
-        statement.bind(index, *cell);
-    } else {
-        statement.bind(index);  // NULL: an empty cell stays empty
-    }
-}
-
 // Cells of sound replies are never NaN or -0, so == tells equal bits.
-bool sameBar(const Bar& a, const Bar& b) {
-    return a.date == b.date && a.open == b.open && a.high == b.high && a.low == b.low && a.close == b.close &&
-           a.volume == b.volume;
-}
-
 bool sameBars(const std::vector<Bar>& a, const std::vector<Bar>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), sameBar);
+    return std::equal(a.begin(), a.end(), b.begin(), b.end());
 }
 
 }  // namespace
@@ -118,7 +88,7 @@ MergeResult BarStore::merge(const std::string& symbol, BarPeriod period, const B
         const bool hasOlder = olderQuery.executeStep();
         // The stored bar of the reply's oldest date, when there is one, is
         // the first covered bar.
-        const bool sameBase = !covered.empty() && sameBar(covered.front(), reply.rows.front());
+        const bool sameBase = !covered.empty() && covered.front() == reply.rows.front();
         const bool rebased = hasOlder && !sameBase;
         const bool replaced = !sameBars(covered, reply.rows);
 
@@ -129,20 +99,7 @@ MergeResult BarStore::merge(const std::string& symbol, BarPeriod period, const B
             if (!rebased) erase.bind(2, oldest);
             erase.exec();
 
-            SQLite::Statement insert(*m_db,
-                                     "INSERT INTO bars (series_id, at, open, high, low, close, volume) "
-                                     "VALUES (?, ?, ?, ?, ?, ?, ?)");
-            for (const Bar& bar : reply.rows) {
-                insert.bind(1, seriesId);
-                insert.bind(2, storedDate(*bar.date));
-                bindCell(insert, 3, bar.open);
-                bindCell(insert, 4, bar.high);
-                bindCell(insert, 5, bar.low);
-                bindCell(insert, 6, bar.close);
-                bindCell(insert, 7, bar.volume);
-                insert.exec();
-                insert.reset();
-            }
+            insertBars(*m_db, seriesId, reply.rows);
             updateSeriesListing(*m_db, seriesId);
         }
         transaction.commit();
@@ -157,13 +114,14 @@ MergeResult BarStore::merge(const std::string& symbol, BarPeriod period, const B
 }
 
 std::optional<BarTable> BarStore::readBars(const std::string& symbol, BarPeriod period,
-                                           std::optional<int> newest) {
+                                           std::optional<int> newest, std::optional<DateTime> end) {
     try {
         // Newest first with a limit, then turned round: row 0 is the oldest.
-        SQLite::Statement query(*m_db, kNewestBarsQuery);
+        SQLite::Statement query(*m_db, end ? kBarsEndingQuery : kNewestBarsQuery);
         query.bind(1, symbol);
         query.bind(2, std::string(periodKey(period)));
         query.bind(3, newest.value_or(-1));  // a negative limit is no limit
+        if (end) query.bind(4, storedDate(*end));
         BarTable table;
         while (query.executeStep()) table.rows.push_back(barOf(query));
         std::reverse(table.rows.begin(), table.rows.end());
@@ -205,6 +163,11 @@ void BarStore::dropSeries(const std::string& symbol, BarPeriod period) {
 
 std::optional<BarTable> BarStore::newest(const std::string& symbol, BarPeriod period, int count) {
     return readBars(symbol, period, std::max(count, 0));
+}
+
+std::optional<BarTable> BarStore::ending(const std::string& symbol, BarPeriod period,
+                                         std::optional<DateTime> end, int count) {
+    return readBars(symbol, period, std::max(count, 0), end);
 }
 
 std::optional<BarTable> BarStore::exportBars(const std::string& symbol, BarPeriod period) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "barstore/backfill_result.h"
 #include "barstore/bar_period.h"
 #include "barstore/file_identity.h"
 #include "barstore/merge_result.h"
@@ -102,9 +103,31 @@ public:
     /// the reply's in every cell, since otherwise the prices were re-based
     /// and are deleted. `refreshedAt` becomes the period's refresh time. The
     /// series' listing (count, oldest, newest) changes in the same
-    /// transaction.
+    /// transaction. A lagging reply, whose newest bar is older than the
+    /// newest stored bar, stores nothing: OlderThanStored.
     MergeResult merge(const std::string& symbol, BarPeriod period, const BarTable& reply,
                       std::chrono::sys_seconds refreshedAt);
+
+    /// Merges a page of older bars (a reply to the older-page request, which
+    /// ends at the date of the oldest stored bar) in one transaction. Only
+    /// when the page's newest bar equals the stored bar of its date in every
+    /// cell are the page's bars older than the oldest stored bar added;
+    /// stored bars are never changed. A page with nothing older (empty, or
+    /// only bars the store holds) records the series' start; see
+    /// reachesSeriesStart.
+    BackfillResult mergeOlder(const std::string& symbol, BarPeriod period, const BarTable& page);
+
+    /// Whether the oldest stored bar is the first bar the service has, as a
+    /// page with nothing older recorded it. A merge that deletes re-based
+    /// bars moves the oldest stored bar, and then it is no longer the start.
+    /// Nothing when the store cannot be read.
+    std::optional<bool> reachesSeriesStart(const std::string& symbol, BarPeriod period);
+
+    /// The `count` stored bars up to and including `end` (every date when
+    /// nothing), row 0 = oldest, as newest() gives them. Nothing when the
+    /// store cannot be read.
+    std::optional<BarTable> ending(const std::string& symbol, BarPeriod period, std::optional<DateTime> end,
+                                   int count);
 
     /// The newest `count` stored bars, row 0 = oldest, cells as the reader
     /// gave them (an empty volume stays empty); an empty table when nothing
@@ -143,7 +166,8 @@ private:
     BarStore(std::unique_ptr<SQLite::Database> db, std::filesystem::path path,
              std::optional<FileIdentity> file, BarStoreOptions options);
 
-    std::optional<BarTable> readBars(const std::string& symbol, BarPeriod period, std::optional<int> newest);
+    std::optional<BarTable> readBars(const std::string& symbol, BarPeriod period, std::optional<int> newest,
+                                     std::optional<DateTime> end = std::nullopt);
     /// Records a failed read or write, and whether it was damage.
     void failed(const std::exception& error, int errorCode);
     /// Deletes a series whose stored rows are not sound.

@@ -10,6 +10,12 @@ inline constexpr const char* kNewestBarsQuery =
     "SELECT at, open, high, low, close, volume FROM bars WHERE series_id = "
     "(SELECT id FROM series WHERE symbol = ?1 AND period = ?2) ORDER BY at DESC LIMIT ?3";
 
+/// The same bars dated up to and including ?4 (YYYYMMDDhhmmss, as bars.at),
+/// found by the same key range, cut off at ?4.
+inline constexpr const char* kBarsEndingQuery =
+    "SELECT at, open, high, low, close, volume FROM bars WHERE series_id = "
+    "(SELECT id FROM series WHERE symbol = ?1 AND period = ?2) AND at <= ?4 ORDER BY at DESC LIMIT ?3";
+
 /// Every series that holds bars, with its listing: one row per series, the
 /// bars themselves unread.
 inline constexpr const char* kSeriesListQuery =

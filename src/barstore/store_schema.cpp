@@ -44,11 +44,23 @@ void addSeriesListing(SQLite::Database& db) {
     updateEverySeriesListing(db);
 }
 
+// Version 3: where a series' oldest stored bar is the first bar the service
+// has (a page of older bars brought nothing older), so nobody asks again.
+// The date is kept, not a flag: once a re-based reply deletes older bars,
+// the oldest stored bar is another one and the mark no longer applies.
+void addSeriesStart(SQLite::Database& db) {
+    db.exec(
+        "CREATE TABLE series_start ("
+        " series_id INTEGER PRIMARY KEY,"
+        " oldest INTEGER NOT NULL);");  // the oldest stored bar's date then, as bars.at
+}
+
 using MigrationStep = void (*)(SQLite::Database&);
 
 // Step i turns a store of version i into version i + 1; a new version adds
 // one step here and raises kStoreSchemaVersion.
-constexpr std::array<MigrationStep, kStoreSchemaVersion> kMigrationSteps = {createVersion1, addSeriesListing};
+constexpr std::array<MigrationStep, kStoreSchemaVersion> kMigrationSteps = {createVersion1, addSeriesListing,
+                                                                            addSeriesStart};
 
 }  // namespace
 

@@ -8,7 +8,7 @@ namespace zorvik {
 
 /// The schema version this build writes, kept in PRAGMA user_version.
 /// Version 0 is a new, empty file.
-inline constexpr int kStoreSchemaVersion = 2;
+inline constexpr int kStoreSchemaVersion = 3;
 
 /// Brings a store of an older version (0: a new file) up to kStoreSchemaVersion, one step per
 /// version, inside one write transaction, and records the new version.

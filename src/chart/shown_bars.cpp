@@ -1,6 +1,7 @@
 #include "chart/shown_bars.h"
 
 #include <cstddef>
+#include <cstdint>
 
 #include "chart/empty_panel.h"
 
@@ -18,10 +19,15 @@ std::optional<BarRows> barRows(const TrendTable& table) {
 }
 
 std::optional<double> closeBeforeShown(const BarTable& bars, int barsShown) {
-    if (barsShown < 0) return std::nullopt;
-    const auto shown = static_cast<std::size_t>(barsShown) + 1;
-    if (bars.rows.size() <= shown) return std::nullopt;
-    return bars.rows[bars.rows.size() - shown - 1].close;
+    return closeBeforeSpan(bars, static_cast<int>(bars.rows.size()) - 1, barsShown);
+}
+
+std::optional<double> closeBeforeSpan(const BarTable& bars, int newestRow, int barsShown) {
+    if (barsShown < 0 || newestRow >= static_cast<int>(bars.rows.size())) return std::nullopt;
+    // Computed in 64 bits: a huge barsShown must not wrap round into the series.
+    const std::int64_t before = std::int64_t{newestRow} - barsShown - 1;
+    if (before < 0) return std::nullopt;
+    return bars.rows[static_cast<std::size_t>(before)].close;
 }
 
 BarLength jobBarLength(bool minuteBars, int minuteScale, std::string_view dayScale) {

@@ -48,6 +48,12 @@ std::optional<BarRows> barRows(const TrendTable& table);
 /// there is no such bar or its close is empty.
 std::optional<double> closeBeforeShown(const BarTable& bars, int barsShown);
 
+/// The close of the bar of `bars` just before the first of the barsShown + 1
+/// bars ending at row `newestRow` (row 0 oldest), the previous close of the
+/// first bar a scrolled or zoomed panel shows; nothing when there is no such
+/// bar or its close is empty.
+std::optional<double> closeBeforeSpan(const BarTable& bars, int newestRow, int barsShown);
+
 /// The length of the bars of a panel job: minuteScale minutes for minute
 /// bars, else the day scale "day", "week" or "month" (any other counts as day).
 BarLength jobBarLength(bool minuteBars, int minuteScale, std::string_view dayScale);

@@ -7,6 +7,7 @@
 #include "analysis/mstb.h"
 #include "bar_source.h"
 #include "csv_output.h"
+#include "market/date_time.h"
 #include "period_option.h"
 #include "print_text.h"
 #include "symbol_check.h"
@@ -33,6 +34,20 @@ void addBarRequestOptions(CLI::App& command, BarRequest& request) {
         ->check(CLI::Validator(CLI::ExistingFile).description(""));  // the type name already says FILE
     source->require_option(1);
     command.add_flag("--offline", request.offline, "no download: only the bars stored for --symbol")
+        ->needs(symbol);
+    command
+        .add_option_function<std::string>(
+            "--end", [&request](const std::string& text) { request.end = parseDateTime(text); },
+            "only the stored bars up to DATE (YYYY-MM-DD) for --symbol; default: up to the newest")
+        ->type_name("DATE")
+        ->check(CLI::Validator(
+            [](std::string& text) { return parseDateTime(text) ? std::string() : "not a date: " + text; },
+            ""))
+        ->needs(symbol);
+    command.add_option("--count", request.count, "how many stored bars for --symbol, the newest up to --end")
+        ->type_name("N")
+        ->check(CLI::Validator(CLI::Range(1, std::numeric_limits<int>::max())).description(""))
+        ->capture_default_str()
         ->needs(symbol);
 }
 

@@ -31,8 +31,8 @@ std::optional<BarTable> savedReplyBars(const std::string& path, const CliPeriod&
 
 std::optional<BarTable> loadBars(const BarRequest& request) {
     if (request.input) return savedReplyBars(*request.input, request.period);
-    if (request.offline) return storedBars(*request.symbol, request.period, kPanelBars);
-    return refreshedBars(*request.symbol, request.period);
+    if (request.offline) return storedBars(*request.symbol, request.period, request.count, request.end);
+    return refreshedBars(*request.symbol, request.period, request.end, request.count);
 }
 
 }  // namespace zorvik

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "backfill_command.h"
 #include "bar_commands.h"
 #include "cli_action.h"
 #include "scan_command.h"
@@ -33,6 +34,7 @@ std::unique_ptr<CLI::App> makeCliApp(CliAction& action) {
 
     addBarCommands(*app, action);
     addStoreCommands(*app, action);
+    addBackfillCommand(*app, action);
     addScanCommand(*app, action);
     return app;
 }

@@ -5,19 +5,22 @@
 #include "bar_download.h"
 #include "csv_output.h"
 #include "exit_status.h"
+#include "market/older_page.h"
 #include "store_access.h"
 
 namespace zorvik {
-namespace {
-
-std::string seriesName(const std::string& symbol, const CliPeriod& period) {
-    return "the " + period.name + " bars of " + symbol;
+std::string seriesName(const std::string& symbol, const CliPeriod& period,
+                       const std::optional<DateTime>& end) {
+    return "the " + period.name + " bars of " + symbol + (end ? " up to " + serviceDateText(*end) : "");
 }
+
+namespace {
 
 // The stored bars stand in for a reply that could not be read, when there are any.
 std::optional<BarTable> storedInstead(BarStore& store, const std::string& symbol, const CliPeriod& period,
+                                      const std::optional<DateTime>& end, int count,
                                       const std::string& problem) {
-    std::optional<BarTable> stored = store.newest(symbol, period.stored, kPanelBars);
+    std::optional<BarTable> stored = store.ending(symbol, period.stored, end, count);
     const std::optional<std::chrono::sys_seconds> refreshed = store.lastRefreshed(symbol, period.stored);
     if (!stored || stored->rows.empty() || !refreshed) {
         failWith(ExitStatus::Failed, problem);
@@ -30,7 +33,8 @@ std::optional<BarTable> storedInstead(BarStore& store, const std::string& symbol
 
 }  // namespace
 
-std::optional<BarTable> refreshedBars(const std::string& symbol, const CliPeriod& period) {
+std::optional<BarTable> refreshedBars(const std::string& symbol, const CliPeriod& period,
+                                      const std::optional<DateTime>& end, int count) {
     std::unique_ptr<BarStore> store = openStoreToRefresh();
     BarDownload download = downloadBars(symbol, period);
     if (!store) {
@@ -41,7 +45,7 @@ std::optional<BarTable> refreshedBars(const std::string& symbol, const CliPeriod
         }
         return std::move(download.bars);
     }
-    if (!download.problem.empty()) return storedInstead(*store, symbol, period, download.problem);
+    if (!download.problem.empty()) return storedInstead(*store, symbol, period, end, count, download.problem);
 
     const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
     const MergeResult merged = store->merge(symbol, period.stored, download.bars, now);
@@ -54,15 +58,23 @@ std::optional<BarTable> refreshedBars(const std::string& symbol, const CliPeriod
         keepStoreSound(store);
         return std::move(download.bars);
     }
-    std::optional<BarTable> stored = store->newest(symbol, period.stored, kPanelBars);
+    std::optional<BarTable> stored = store->ending(symbol, period.stored, end, count);
     const std::string failure = store->lastFailure();
     keepStoreSound(store);
     if (!stored) {
         note("cannot read the bar store (" + failure + "); these are the downloaded bars");
         return std::move(download.bars);
     }
-    // Dropped for an unsound row, which keepStoreSound said.
-    if (stored->rows.empty()) return std::move(download.bars);
+    if (stored->rows.empty()) {
+        // Without a date only a series dropped for an unsound row, which
+        // keepStoreSound said, reads empty after a merge; the download is
+        // then the newest bars there are.
+        if (!end) return std::move(download.bars);
+        // With one, a date before every stored bar leaves nothing.
+        failWith(ExitStatus::Failed,
+                 "no " + period.name + " bars of " + symbol + " are stored up to " + serviceDateText(*end));
+        return std::nullopt;
+    }
     return stored;
 }
 

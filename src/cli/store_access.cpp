@@ -4,6 +4,7 @@
 
 #include "cli_settings.h"
 #include "exit_status.h"
+#include "market/older_page.h"
 
 namespace zorvik {
 namespace {
@@ -71,15 +72,16 @@ StoreToRead openStoreToRead() {
 }
 
 std::optional<BarTable> storedBars(const std::string& symbol, const CliPeriod& period,
-                                   std::optional<int> count) {
-    const std::string none = "no " + period.name + " bars of " + symbol + " are stored";
+                                   std::optional<int> count, const std::optional<DateTime>& end) {
+    const std::string none = "no " + period.name + " bars of " + symbol + " are stored" +
+                             (end ? " up to " + serviceDateText(*end) : "");
     StoreToRead opened = openStoreToRead();
     if (!opened.store) {
         if (opened.missing)
             failWith(ExitStatus::Failed, none + " (there is no " + barStorePath().string() + ")");
         return std::nullopt;
     }
-    std::optional<BarTable> bars = count ? opened.store->newest(symbol, period.stored, *count)
+    std::optional<BarTable> bars = count ? opened.store->ending(symbol, period.stored, end, *count)
                                          : opened.store->exportBars(symbol, period.stored);
     const std::string failure = opened.store->lastFailure();
     keepStoreSound(opened.store);

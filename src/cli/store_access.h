@@ -32,10 +32,11 @@ StoreToRead openStoreToRead();
 /// says so, in one line each on standard error.
 void keepStoreSound(std::unique_ptr<BarStore>& store);
 
-/// The stored bars of symbol at period: the newest `count`, every one when
-/// count is empty; row 0 = oldest. When none are stored or the store cannot
+/// The stored bars of symbol at period: the newest `count` up to `end` (every
+/// date when empty), every bar when count is empty; row 0 = oldest. When none are stored or the store cannot
 /// be read, says so in one line on standard error and returns nothing.
 std::optional<BarTable> storedBars(const std::string& symbol, const CliPeriod& period,
-                                   std::optional<int> count);
+                                   std::optional<int> count,
+                                   const std::optional<DateTime>& end = std::nullopt);
 
 }  // namespace zorvik

@@ -15,6 +15,9 @@ struct Bar {
     std::optional<double> low;
     std::optional<double> close;
     std::optional<double> volume;
+
+    /// The same date and cells: an empty cell equals only an empty one.
+    bool operator==(const Bar&) const = default;
 };
 
 /// The bars of the panel loaded last, row 0 = oldest, last row = newest.

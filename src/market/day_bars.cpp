@@ -45,8 +45,13 @@ Bar readBar(std::string_view barText) {
 }  // namespace
 
 std::string dayBarsUrl(const std::string& base, const std::string& symbol, const std::string& dayScale) {
+    return dayBarsUrl(base, symbol, dayScale, "", "");
+}
+
+std::string dayBarsUrl(const std::string& base, const std::string& symbol, const std::string& dayScale,
+                       const std::string& startDate, const std::string& endDate) {
     return base + "/ifzqgtimg/appstock/app/newfqkline/get?_var=kline_dayqfq&param=" + percentEncoded(symbol) +
-           "," + dayScale + ",,,320,qfq";
+           "," + dayScale + "," + startDate + "," + endDate + ",320,qfq";
 }
 
 BarTable parseDayBars(std::string_view reply) {

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPen>
 #include <cmath>
+#include <cstddef>
 
 #include "qt/base_font.h"
 #include "qt/qt_color.h"
@@ -37,12 +38,16 @@ QtSurface::QtSurface(QSize logicalSize, double logicalDpi, double devicePixelRat
 }
 
 QPainter& QtSurface::painter() {
-    if (!m_painter) m_painter = std::make_unique<QPainter>(&m_pixmap);
+    if (!m_painter) {
+        m_painter = std::make_unique<QPainter>(&m_pixmap);
+        m_linePen.reset();
+    }
     return *m_painter;
 }
 
 void QtSurface::finish() const {
     m_painter.reset();
+    m_linePen.reset();
 }
 
 const QPixmap& QtSurface::pixmap() const {
@@ -100,14 +105,29 @@ void QtSurface::line(Point from, Point to, Rgb color, int widthPx, LineStyle sty
     QPointF a = toPixels(from);
     QPointF b = toPixels(to);
     if (!finite(a) || !finite(b)) return;
-    QPen pen(toQColor(color));
-    pen.setWidthF(widthPx);
-    pen.setCapStyle(Qt::FlatCap);
-    pen.setStyle(style == LineStyle::Dotted ? Qt::DotLine : Qt::SolidLine);
     QPainter& p = painter();
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(pen);
+    const LinePen wanted{color, widthPx, style};
+    if (m_linePen != wanted) {
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(penOf(wanted));
+        m_linePen = wanted;
+    }
     p.drawLine(clampFar(a), clampFar(b));
+}
+
+const QPen& QtSurface::penOf(const LinePen& line) {
+    for (const auto& [key, pen] : m_pens) {
+        if (key == line) return pen;
+    }
+    // Many colours (not a panel's few) would make the search long: start over.
+    constexpr std::size_t kMostPens = 16;
+    if (m_pens.size() >= kMostPens) m_pens.clear();
+    QPen pen(toQColor(line.color));
+    pen.setWidthF(line.widthPx);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setStyle(line.style == LineStyle::Dotted ? Qt::DotLine : Qt::SolidLine);
+    m_pens.emplace_back(line, pen);
+    return m_pens.back().second;
 }
 
 void QtSurface::rect(Point corner1, Point corner2, Rgb color) {
@@ -129,6 +149,7 @@ void QtSurface::circle(Point centre, double radius, Rgb color) {
     QPainter& p = painter();
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setPen(QPen(toQColor(color), 1));
+    m_linePen.reset();
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(clampFar(c), r, r);
 }
@@ -147,6 +168,7 @@ void QtSurface::text(Point topLeft, const std::string& utf8, Rgb color, double p
     QPainter& painter = this->painter();
     painter.setFont(m_font);
     painter.setPen(toQColor(color));
+    m_linePen.reset();
     painter.drawText(clampFar(p) + QPointF(0, m_fontAscent), QString::fromUtf8(utf8));
 }
 

@@ -16,12 +16,6 @@ namespace {
 
 const std::string kSymbol = "sh600519";
 
-// `table` with one change made by `edit`.
-BarTable edited(BarTable table, const std::function<void(BarTable&)>& edit) {
-    edit(table);
-    return table;
-}
-
 TEST(MergeRules, ASoundReplyReplacesItsRangeAndKeepsOlderBarsOnlyOnTheSameBase) {
     struct Case {
         const char* name;
@@ -118,6 +112,8 @@ TEST(MergeRules, AnOlderReplyStoresNothingAndDeletesNothing) {
         {"inside the stored range, re-based", dayBars(0, 8), dayBars(2, 4, 20.0)},
         {"older than everything stored", dayBars(5, 5), dayBars(0, 3)},
         {"one bar short of the newest", dayBars(0, 8), dayBars(0, 7)},
+        {"with a bar the store does not hold", dayBars(0, 8),
+         edited(dayBars(2, 4), [](BarTable& t) { t.rows[1].close = 77.0; })},
     };
     for (const auto& c : cases) {
         TempFolder folder;

@@ -24,14 +24,6 @@ constexpr int kPageSize = 4096;
 const std::string kShown = "sh000001";  // the series a first view reads
 const std::string kOther = "sh600519";  // one it does not read
 
-std::string bytesOf(const fs::path& path) {
-    return readWholeFile(path).value_or("<missing>");
-}
-
-void writeBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
 // The leaf pages of the bars, in key order: series by series, oldest bar first.
 std::vector<int> barLeaves(const fs::path& path) {
     SQLite::Database db(path, SQLite::OPEN_READONLY);

@@ -2,6 +2,7 @@
 #include <SQLiteCpp/Statement.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -111,6 +112,8 @@ TEST(StoreListing, ReadsUseKeysAndNeverScanTheBars) {
             explain.bind(1, "sz000001");
             explain.bind(2, "day");
             explain.bind(3, 320);
+            if (explain.getBindParameterCount() >= 4)
+                explain.bind(4, static_cast<std::int64_t>(20240110000000));
         }
         std::vector<std::string> details;
         while (explain.executeStep()) details.push_back(explain.getColumn(3).getString());
@@ -122,6 +125,15 @@ TEST(StoreListing, ReadsUseKeysAndNeverScanTheBars) {
         EXPECT_EQ(step.rfind("SCAN", 0), std::string::npos) << step;
         if (step.find("bars") != std::string::npos) {
             EXPECT_NE(step.find("PRIMARY KEY (series_id=?)"), std::string::npos) << step;
+        }
+    }
+    // Bars up to a date: the same key range, cut off at the date.
+    const std::vector<std::string> ending = plan(kBarsEndingQuery, true);
+    ASSERT_FALSE(ending.empty());
+    for (const std::string& step : ending) {
+        EXPECT_EQ(step.rfind("SCAN", 0), std::string::npos) << step;
+        if (step.find("bars") != std::string::npos) {
+            EXPECT_NE(step.find("PRIMARY KEY (series_id=? AND at<?)"), std::string::npos) << step;
         }
     }
     for (const std::string& step : plan(kSeriesListQuery, false))

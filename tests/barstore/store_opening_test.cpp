@@ -24,14 +24,6 @@ namespace fs = std::filesystem;
 
 constexpr uid_t kUnprivilegedUid = 65534;  // "nobody"
 
-void writeBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-std::string bytesOf(const fs::path& path) {
-    return readWholeFile(path).value_or("<missing>");
-}
-
 // A closed store holding a few periods of bars, several pages long.
 void makeStore(const fs::path& path) {
     auto store = openStore(path);
@@ -201,7 +193,7 @@ TEST(StoreOpening, AStoreOfANewerSchemaIsLeftUntouched) {
         StoreOpening opening = BarStore::open(path);
         EXPECT_EQ(opening.outcome, StoreOpenOutcome::NewerSchema) << opening.reason;
         EXPECT_FALSE(opening.store);
-        EXPECT_NE(opening.reason.find("version 3"), std::string::npos) << opening.reason;
+        EXPECT_NE(opening.reason.find("version 4"), std::string::npos) << opening.reason;
         EXPECT_EQ(bytesOf(path), bytes);
     }
     for (const auto& entry : fs::directory_iterator(folder.path()))

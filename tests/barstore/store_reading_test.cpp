@@ -91,11 +91,14 @@ TEST(StoreReading, ARowThatIsNotSoundDropsItsSeries) {
     const struct {
         const char* name;
         const char* change;  // of the bar of 2024-01-10 in the closed store
+        bool upToADate;      // read with ending up to 2024-01-13 instead of newest
     } cases[] = {
-        {"an open far below zero", "open = -7.9e306"},
-        {"a date that is no date", "at = 20449229921916"},
-        {"a volume below zero", "volume = -1"},
-        {"a close that is no number", "close = 'x'"},
+        {"an open far below zero", "open = -7.9e306", false},
+        {"a date that is no date", "at = 20449229921916", false},
+        {"a volume below zero", "volume = -1", false},
+        {"a close that is no number", "close = 'x'", false},
+        {"an open far below zero, read up to a date", "open = -7.9e306", true},
+        {"a volume below zero, read up to a date", "volume = -1", true},
     };
     for (const auto& c : cases) {
         TempFolder folder;
@@ -118,7 +121,8 @@ TEST(StoreReading, ARowThatIsNotSoundDropsItsSeries) {
 
         auto store = openStore(path);
         ASSERT_TRUE(store) << c.name;
-        const auto read = store->newest("sh600519", BarPeriod::Day, 320);
+        const auto read = c.upToADate ? store->ending("sh600519", BarPeriod::Day, dayDate(12), 320)
+                                      : store->newest("sh600519", BarPeriod::Day, 320);
         ASSERT_TRUE(read) << c.name << ": " << store->lastFailure();
         EXPECT_TRUE(read->rows.empty()) << c.name;
         const std::vector<DroppedSeries> dropped = store->takeDropped();

@@ -8,11 +8,14 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "barstore/bar_store.h"
+#include "storage/atomic_file.h"
 
 namespace zorvik {
 
@@ -36,10 +39,26 @@ inline BarTable dayBars(int from, int count, double base = 10.0) {
     return table;
 }
 
+/// `table` with one change made by `edit`.
+inline BarTable edited(BarTable table, const std::function<void(BarTable&)>& edit) {
+    edit(table);
+    return table;
+}
+
 /// A table of two tables' rows, `older` first.
 inline BarTable joined(BarTable older, const BarTable& newer) {
     older.rows.insert(older.rows.end(), newer.rows.begin(), newer.rows.end());
     return older;
+}
+
+/// The bytes of the file at `path`, or "<missing>" when it cannot be read.
+inline std::string bytesOf(const std::filesystem::path& path) {
+    return readWholeFile(path).value_or("<missing>");
+}
+
+/// Replaces the file at `path` by `bytes`.
+inline void writeBytes(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 /// A refresh time `n` seconds after a fixed instant.

@@ -31,6 +31,15 @@ inline std::vector<std::string> lines(const std::string& text) {
     return result;
 }
 
+/// The data lines of a CSV table without their row numbers, so that rows of
+/// tables that start at different bars can be compared.
+inline std::vector<std::string> rowsWithoutNumbers(const std::string& csv) {
+    std::vector<std::string> rows;
+    const std::vector<std::string> all = lines(csv);
+    for (std::size_t i = 1; i < all.size(); ++i) rows.push_back(all[i].substr(all[i].find(',')));
+    return rows;
+}
+
 /// The comma-separated fields of a CSV line, empty ones included ("a,,b," has four).
 inline std::vector<std::string> fields(const std::string& line) {
     std::vector<std::string> result(1);

@@ -23,17 +23,9 @@ namespace {
 namespace fs = std::filesystem;
 using test::fields;
 using test::lines;
+using test::rowsWithoutNumbers;
 
 const std::string kStoreHeader = "symbol,period,bars,oldest,newest,last_refresh";
-
-/// The data lines of a CSV table without their row numbers, so that rows of
-/// tables that start at different bars can be compared.
-std::vector<std::string> rowsWithoutNumbers(const std::string& csv) {
-    std::vector<std::string> rows;
-    const std::vector<std::string> all = lines(csv);
-    for (std::size_t i = 1; i < all.size(); ++i) rows.push_back(all[i].substr(all[i].find(',')));
-    return rows;
-}
 
 std::string fileBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

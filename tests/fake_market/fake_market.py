@@ -17,6 +17,9 @@ Options
                         sh688999 is always young)
   --unknown SYMBOL      a symbol the services do not list (repeatable;
                         sh999999 and sz999999 are always unknown)
+  --long SYMBOL         a symbol with a long history at the day-bar service
+                        (repeatable): 6000 day bars, and week and month bars
+                        made of those day bars, see Long history
   --fault K:SUBSTR[:N]  add a fault rule at start (repeatable), see Faults
   --verbose             log requests to stderr
 
@@ -47,6 +50,23 @@ Day, week and month bars (the Tencent shape)
   PERIOD is day, week (stamped with the week's last trading day) or month
   (the month's last trading day); COUNT defaults to 320, at most 640. Without
   _var the object is sent alone. An unknown symbol gives an empty "day" list.
+  START and END, the third and fourth values, are dates (YYYY-MM-DD) that
+  bound the reply: it holds the newest COUNT bars dated from START to END,
+  both included; an empty value leaves that side open. A range that holds
+  no bar gives an empty bar list under the same key; a value that is not a
+  date gives an empty "day" list, as an unknown symbol does.
+  Every series of the day-bar service has a first bar: 640 bars back from
+  the end date (100 for a young symbol; see Long history), so a request
+  without dates is answered as it always was.
+
+Long history
+  A --long symbol has 6000 day bars up to the end date at the day-bar
+  service (about 23 years of weekdays). Its week and month bars are made of
+  those day bars: open of the first day, close of the last, the highest
+  high, the lowest low and the summed volume, stamped with the last day of
+  the week or month that has a bar. Bars appended or re-based through
+  /_bars change each period's series on its own, as for any symbol. The
+  minute-bar service serves a long symbol as any other.
 
 Prices are a seeded random walk per (symbol, period), the same on every run,
 with high >= max(open, close) >= min(open, close) >= low > 0. The newest close
@@ -102,6 +122,7 @@ Faults
 
 import argparse
 import datetime
+import functools
 import io
 import json
 import math
@@ -128,6 +149,10 @@ SYMBOL_RE = re.compile(r"^(sh|sz)\d{6}$")
 ALWAYS_UNKNOWN = {"sh999999", "sz999999"}
 ALWAYS_YOUNG = {"sh688999"}
 YOUNG_BARS = 100
+# Bars of a day-bar service series before its first one there are none:
+# the most a request may ask for, so replies without dates are unchanged.
+HISTORY_BARS = 640
+LONG_DAY_BARS = 6000
 
 # Bar length in minutes of the day-bar service's periods, which scales the
 # walk's steps.
@@ -366,6 +391,52 @@ def rebase_factor(text):
     return factor if math.isfinite(factor) and factor > 0.0 else None
 
 
+def range_date(text):
+    """A START or END value of the day-bar service: "" for an open side, the
+    date text itself, or None when it is not a date."""
+    if text == "":
+        return ""
+    try:
+        return datetime.date.fromisoformat(text).isoformat()
+    except ValueError:
+        return None
+
+
+def period_groups(stamps, period):
+    """Indices of day bars grouped into weeks or months, oldest first."""
+    def group_key(stamp):
+        day = datetime.date.fromisoformat(stamp)
+        return day.isocalendar()[:2] if period == "week" else (day.year, day.month)
+
+    groups = []
+    last = None
+    for i, stamp in enumerate(stamps):
+        key = group_key(stamp)
+        if key != last:
+            groups.append([])
+            last = key
+        groups[-1].append(i)
+    return groups
+
+
+def merged_bar(bars):
+    """One bar made of consecutive bars, oldest first."""
+    return (bars[0][0], max(b[1] for b in bars), min(b[2] for b in bars), bars[-1][3],
+            float(sum(b[4] for b in bars)))
+
+
+@functools.lru_cache(maxsize=64)
+def long_history(symbol, end_date, period):
+    """(stamps, bars) of a long symbol's whole generated series in period,
+    oldest first; week and month bars are made of the day bars."""
+    day_stamps = period_stamps(end_date, "day", LONG_DAY_BARS)
+    day_bars = random_bars(symbol, "day", PERIOD_MINUTES["day"], LONG_DAY_BARS)
+    if period == "day":
+        return day_stamps, day_bars
+    groups = period_groups(day_stamps, period)
+    return ([day_stamps[g[-1]] for g in groups], [merged_bar([day_bars[i] for i in g]) for g in groups])
+
+
 def key_minutes(key):
     return PERIOD_MINUTES[key] if key in PERIOD_MINUTES else int(key[1:])
 
@@ -387,10 +458,11 @@ class SeriesChanges:
 
 
 class Market:
-    def __init__(self, end_date, directory, young, unknown):
+    def __init__(self, end_date, directory, young, unknown, long=()):
         self.end_date = end_date
         self.directory = directory
         self.young = set(young) | ALWAYS_YOUNG
+        self.long = set(long)
         self.unknown = set(unknown) | ALWAYS_UNKNOWN
         self._changes_lock = threading.Lock()
         self._changes = {}  # (symbol, series key) -> SeriesChanges
@@ -398,22 +470,51 @@ class Market:
     def known(self, symbol):
         return bool(SYMBOL_RE.match(symbol)) and symbol not in self.unknown
 
-    def series(self, symbol, key, asked, generated_stamps):
-        """The newest `asked` bars of a series as (stamps, bars), oldest
-        first: the generated ones up to the end date, then the appended ones.
-        generated_stamps(n) gives the stamps of the newest n generated bars."""
+    def history(self, symbol, key):
+        """The number of generated bars of a series (bars appended through
+        /_bars come on top), or None when the series reaches back as far as
+        any request asks (the minute-bar service)."""
+        if symbol in self.young:
+            return YOUNG_BARS
+        if key not in PERIOD_MINUTES:
+            return None
+        if symbol in self.long:
+            return len(long_history(symbol, self.end_date, key)[0])
+        return HISTORY_BARS
+
+    def generated(self, symbol, key, count, generated_stamps):
+        """The newest `count` generated bars as (stamps, bars), oldest first."""
+        if symbol in self.long and key in PERIOD_MINUTES and symbol not in self.young:
+            stamps, bars = long_history(symbol, self.end_date, key)
+            first = len(bars) - count
+            return stamps[first:], bars[first:]
+        return generated_stamps(count), random_bars(symbol, key, key_minutes(key), count)
+
+    def series(self, symbol, key, asked, generated_stamps, start="", end=""):
+        """The newest `asked` bars of a series dated from start to end (open
+        where empty) as (stamps, bars), oldest first: the generated ones up to
+        the end date, then the appended ones. generated_stamps(n) gives the
+        stamps of the newest n generated bars. The walk runs backwards from
+        the newest bar, so the newest n bars are the same whatever n is."""
         with self._changes_lock:
             changes = self._changes.get((symbol, key), SeriesChanges())
             factor = changes.factor
             appended = list(changes.appended)
-        available = YOUNG_BARS + len(appended) if symbol in self.young else asked
-        count = min(asked, available)
-        newer = appended[max(len(appended) - count, 0):]
-        generated = random_bars(symbol, key, key_minutes(key), count - len(newer))
+        history = self.history(symbol, key)
+        if start or end:
+            generated_count = history
+        else:
+            # Only as many as the reply can hold: the long walk is not needed.
+            generated_count = min(asked, history) if history is not None else asked
+        stamps, bars = self.generated(symbol, key, generated_count, generated_stamps)
         if factor != 1.0:
-            generated = [rebased(bar, factor) for bar in generated]
-        later_stamps = stamps_after(self.end_date, key, len(appended))[len(appended) - len(newer):]
-        return generated_stamps(count - len(newer)) + later_stamps, generated + newer
+            bars = [rebased(bar, factor) for bar in bars]
+        stamps = stamps + stamps_after(self.end_date, key, len(appended))
+        bars = bars + appended
+        chosen = [i for i, stamp in enumerate(stamps)
+                  if (not start or stamp[:10] >= start) and (not end or stamp[:10] <= end)]
+        chosen = chosen[max(len(chosen) - asked, 0):]
+        return [stamps[i] for i in chosen], [bars[i] for i in chosen]
 
     def rebase(self, symbol, key, factor):
         with self._changes_lock:
@@ -467,17 +568,22 @@ class Market:
         except ValueError:
             asked = 320
         asked = max(1, min(asked, 640))
+        start = range_date(params[2]) if len(params) > 2 else ""
+        end = range_date(params[3]) if len(params) > 3 else ""
         key = "day" if is_index(symbol) or not self.known(symbol) else "qfqday"
-        if not self.known(symbol) or period not in ("day", "week", "month"):
+        if not self.known(symbol) or period not in ("day", "week", "month") or start is None or end is None:
             body = '{"code":0,"msg":"","data":{%s:{"day":[],"qt":{}}}}' % json.dumps(symbol)
         else:
-            body = self.tencent_bars(symbol, period, key, asked)
+            body = self.tencent_bars(symbol, period, key, asked, start, end)
         if var:
             body = var + "=" + body
         return body.encode("ascii")
 
-    def tencent_bars(self, symbol, period, key, asked):
-        stamps, bars = self.series(symbol, period, asked, lambda n: period_stamps(self.end_date, period, n))
+    def tencent_bars(self, symbol, period, key, asked, start, end):
+        stamps, bars = self.series(symbol, period, asked, lambda n: period_stamps(self.end_date, period, n),
+                                   start, end)
+        if not bars:
+            return '{"code":0,"msg":"","data":{%s:{%s:[],"qt":{}}}}' % (json.dumps(symbol), json.dumps(key))
         rng = random.Random("extra|%s|%s" % (symbol, period))
         rows = []
         for i, (stamp, (o, h, l, c, v)) in enumerate(zip(stamps, bars)):
@@ -746,6 +852,7 @@ def main():
     parser.add_argument("--directory", default=default_directory())
     parser.add_argument("--young", action="append", default=[])
     parser.add_argument("--unknown", action="append", default=[])
+    parser.add_argument("--long", action="append", default=[])
     parser.add_argument("--fault", action="append", default=[], type=parse_fault_option)
     parser.add_argument("--verbose", action="store_true")
     args = parser.parse_args()
@@ -753,7 +860,7 @@ def main():
     faults = FaultRules()
     for kind, match, count in args.fault:
         faults.add(kind, match, count)
-    market = Market(args.end_date, args.directory, args.young, args.unknown)
+    market = Market(args.end_date, args.directory, args.young, args.unknown, args.long)
     server = FakeMarketServer(args.port, market, faults, args.verbose)
 
     def stop(signum, frame):

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "market/curl_fetcher.h"
 #include "market/day_bars.h"
 #include "market/minute_bars.h"
+#include "market/older_page.h"
 #include "support/fake_market_process.h"
 
 namespace zorvik {
@@ -264,6 +266,215 @@ TEST(FakeMarket, BarChangesForUnknownSeriesOrWithBadNumbersAreRefused) {
     }
     const BarTable after = DATA_TX(fetcher, market.baseUrl(), "sh600519", "day");
     expectBarRows(after, before.rows, "after the refused changes");
+}
+
+}  // namespace
+}  // namespace zorvik
+
+namespace zorvik {
+namespace {
+
+// The stand-in's bars dated from start to end at the day-bar service.
+BarTable rangeBars(Fetcher& fetcher, const FakeMarketProcess& market, const std::string& symbol,
+                   const std::string& period, const std::string& start, const std::string& end) {
+    return parseDayBars(
+        fetcher.FetchText(dayBarsUrl(market.baseUrl(), symbol, period, start, end), Charset::Gb2312));
+}
+
+std::chrono::sys_days chronoDay(const DateTime& date) {
+    using namespace std::chrono;
+    return sys_days{year{date.year} / month{static_cast<unsigned>(date.month)} /
+                    day{static_cast<unsigned>(date.day)}};
+}
+
+// The stand-in trades on every weekday: the number of bars of each period
+// from first to last, counted day by day.
+struct PeriodCounts {
+    int days = 0;
+    int weeks = 0;
+    int months = 0;
+};
+
+PeriodCounts countTradingPeriods(const DateTime& first, const DateTime& last) {
+    using namespace std::chrono;
+    PeriodCounts counts;
+    std::optional<sys_days> lastWeekStart;
+    std::optional<year_month> lastMonth;
+    for (sys_days d = chronoDay(first); d <= chronoDay(last); d += days{1}) {
+        const weekday wd{d};
+        if (wd == Saturday || wd == Sunday) continue;
+        ++counts.days;
+        const sys_days weekStart = d - (wd - Monday);
+        if (weekStart != lastWeekStart) ++counts.weeks;
+        lastWeekStart = weekStart;
+        const year_month_day ymd{d};
+        const year_month month = ymd.year() / ymd.month();
+        if (month != lastMonth) ++counts.months;
+        lastMonth = month;
+    }
+    return counts;
+}
+
+TEST(FakeMarket, StartAndEndDatesBoundTheNewestBarsOfTheReply) {
+    FakeMarketProcess market({"--long", "sz000002"});
+    CurlFetcher fetcher;
+    struct Case {
+        const char* name;
+        const char* symbol;
+        const char* period;
+        const char* start;
+        const char* end;
+        std::size_t bars;
+        DateTime oldest;  // of the reply, when it holds bars
+        DateTime newest;
+    };
+    const PeriodCounts year = countTradingPeriods({2023, 6, 15}, {2024, 6, 14});
+    const PeriodCounts fiveYears = countTradingPeriods({2019, 6, 15}, {2024, 6, 14});
+    const PeriodCounts twentyYears = countTradingPeriods({2004, 7, 1}, {2024, 6, 30});
+    const Case cases[] = {
+        {"a year of days",
+         "sz000002",
+         "day",
+         "2023-06-15",
+         "2024-06-14",
+         static_cast<std::size_t>(year.days),
+         {2023, 6, 15},
+         {2024, 6, 14}},
+        {"five years of weeks",
+         "sz000002",
+         "week",
+         "2019-06-15",
+         "2024-06-14",
+         static_cast<std::size_t>(fiveYears.weeks),
+         {2019, 6, 21},
+         {2024, 6, 14}},
+        // 2024-06-30 is a Sunday: June's bar stands on Friday the 28th.
+        {"twenty years of months",
+         "sz000002",
+         "month",
+         "2004-07-01",
+         "2024-06-30",
+         static_cast<std::size_t>(twentyYears.months),
+         {2004, 7, 30},
+         {2024, 6, 28}},
+        {"only an end: the newest 320 up to it",
+         "sz000002",
+         "day",
+         "",
+         "2024-06-14",
+         320,
+         {2023, 3, 27},
+         {2024, 6, 14}},
+        {"only a start: up to the newest bar",
+         "sz000002",
+         "day",
+         "2026-12-07",
+         "",
+         5,
+         {2026, 12, 7},
+         {2026, 12, 11}},
+        {"a weekend alone", "sz000002", "day", "2024-06-15", "2024-06-16", 0, {}, {}},
+        {"before the long series' first bar", "sz000002", "day", "1990-01-01", "2003-12-12", 0, {}, {}},
+        {"across the long series' first bar",
+         "sz000002",
+         "day",
+         "2003-01-01",
+         "2003-12-19",
+         5,
+         {2003, 12, 15},
+         {2003, 12, 19}},
+        // Any other series starts 640 bars back from the end date: on Monday
+        // 2024-07-01 (the 640th weekday back from 2026-12-11).
+        {"across another series' first bar",
+         "sh600519",
+         "day",
+         "2024-01-01",
+         "2024-07-05",
+         5,
+         {2024, 7, 1},
+         {2024, 7, 5}},
+        {"start after end", "sz000002", "day", "2024-06-14", "2024-06-13", 0, {}, {}},
+        {"not a date", "sz000002", "day", "2024-02-30", "2024-06-14", 0, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BarTable table = rangeBars(fetcher, market, c.symbol, c.period, c.start, c.end);
+        ASSERT_EQ(table.rows.size(), c.bars);
+        if (c.bars == 0) continue;
+        expectPlausibleBars(table, c.name);
+        EXPECT_EQ(table.rows.front().date, c.oldest);
+        EXPECT_EQ(table.rows.back().date, c.newest);
+    }
+    // The counts above come from the calendar, not from the stand-in: each
+    // page of the older-page range holds fewer bars than a reply carries.
+    EXPECT_LT(year.days, 320);
+    EXPECT_LT(fiveYears.weeks, 320);
+    EXPECT_LT(twentyYears.months, 320);
+}
+
+TEST(FakeMarket, PagesOfALongSeriesAgreeWithItsNewestBarsAndMeetAtTheirEnds) {
+    FakeMarketProcess market({"--long", "sz000002"});
+    CurlFetcher fetcher;
+    // Without dates a long symbol answers as any other: its newest bars.
+    const BarTable newest = DATA_TX(fetcher, market.baseUrl(), "sz000002", "day");
+    ASSERT_EQ(newest.rows.size(), 320u);
+    const BarTable upToNewest = rangeBars(fetcher, market, "sz000002", "day", "", "2026-12-11");
+    expectBarRows(upToNewest, newest.rows, "dated up to the newest bar");
+
+    // Paging back from the oldest bar, a page at a time, until a page holds
+    // nothing older, gives every day bar since the first, each once.
+    std::vector<Bar> all = newest.rows;
+    for (int page = 0; page < 40; ++page) {
+        auto range = olderPageRange("day", *all.front().date);
+        ASSERT_TRUE(range);
+        const BarTable older = parseDayBars(
+            fetcher.FetchText(olderPageUrl(market.baseUrl(), "sz000002", "day", *range), Charset::Gb2312));
+        ASSERT_FALSE(older.rows.empty()) << "page " << page;
+        expectBarRows(BarTable{{older.rows.end() - 1, older.rows.end()}}, std::vector<Bar>{all.front()},
+                      "the joint bar");
+        if (older.rows.size() == 1) break;
+        all.insert(all.begin(), older.rows.begin(), older.rows.end() - 1);
+    }
+    const BarTable joinedPages{all};
+    expectPlausibleBars(joinedPages, "every page");
+    EXPECT_EQ(all.size(), 6000u);
+    EXPECT_EQ(all.front().date, (DateTime{2003, 12, 15}));
+}
+
+TEST(FakeMarket, WeekAndMonthBarsOfALongSeriesAreMadeOfItsDayBars) {
+    FakeMarketProcess market({"--long", "sz000002"});
+    CurlFetcher fetcher;
+    struct Case {
+        const char* period;
+        const char* start;
+        const char* end;
+    };
+    const Case cases[] = {
+        {"week", "2024-06-10", "2024-06-14"},
+        {"week", "2025-12-29", "2026-01-02"},  // a week across the new year
+        {"month", "2024-05-01", "2024-05-31"},
+        {"month", "2010-02-01", "2010-02-28"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.period) + " " + c.start);
+        const BarTable days = rangeBars(fetcher, market, "sz000002", "day", c.start, c.end);
+        const BarTable merged = rangeBars(fetcher, market, "sz000002", c.period, c.start, c.end);
+        ASSERT_FALSE(days.rows.empty());
+        ASSERT_EQ(merged.rows.size(), 1u);
+        const Bar& bar = merged.rows.front();
+        double high = 0.0, low = 1e300, volume = 0.0;
+        for (const Bar& day : days.rows) {
+            high = std::max(high, *day.high);
+            low = std::min(low, *day.low);
+            volume += *day.volume;
+        }
+        EXPECT_EQ(bar.date, days.rows.back().date);
+        EXPECT_EQ(bar.open, days.rows.front().open);
+        EXPECT_EQ(bar.close, days.rows.back().close);
+        EXPECT_EQ(bar.high, high);
+        EXPECT_EQ(bar.low, low);
+        EXPECT_EQ(bar.volume, volume);
+    }
 }
 
 }  // namespace

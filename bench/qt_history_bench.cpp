@@ -1,0 +1,138 @@
+// A zoom or scroll step of a panel onto a long series: the step itself, the
+// trend rows of the new span copied from the series' kept values, and three
+// price panels redrawn into 3840 x 700 px back buffers, one showing 2,000 bars.
+// Also the memory the process holds with three panels of 5,000 bars each.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <QDate>
+#include <QLocale>
+#include <array>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "analysis/series_trend.h"
+#include "chart/kline_drawer.h"
+#include "chart/panel_span.h"
+#include "history_bar_set.h"
+#include "qt/qt_surface.h"
+#include "qt_bench_main.h"
+
+namespace zorvik {
+namespace {
+
+std::string systemShortDate(const DateTime& d) {
+    return QLocale::system().toString(QDate(d.year, d.month, d.day), QLocale::ShortFormat).toStdString();
+}
+
+double residentMiB() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+std::vector<DateTime> datesOf(const BarTable& bars) {
+    std::vector<DateTime> dates;
+    for (const Bar& bar : bars.rows) dates.push_back(*bar.date);
+    return dates;
+}
+
+// Three panels onto series of 5,000 day bars each; panel 0 shows 2,000 bars.
+struct HistoryPanels {
+    std::array<SeriesTrend, 3> trends;
+    std::array<std::vector<DateTime>, 3> dates;
+    std::array<PanelSpan, 3> spans{PanelSpan(1999), PanelSpan(144), PanelSpan(144)};
+    std::array<std::unique_ptr<QtSurface>, 3> surfaces;
+
+    HistoryPanels() {
+        for (int p = 0; p < 3; ++p) {
+            trends[p] = SeriesTrend(historyBars(5000, 10 + p, 20.0 + 10.0 * p));
+            dates[p] = datesOf(trends[p].bars());
+            surfaces[p] = std::make_unique<QtSurface>(QSize(3840, 700), 96, 1);
+        }
+    }
+
+    void drawAll() {
+        for (int p = 0; p < 3; ++p) {
+            PanelSettings settings;
+            settings.panelIndex = p;
+            settings.barsShown = spans[p].barsShown();
+            settings.periodLabel = "日线";
+            const SpanRows rows = spans[p].rows(dates[p]);
+            benchmark::DoNotOptimize(DRAW_KXT(*surfaces[p], trends[p].shown(rows.newest, settings.barsShown),
+                                              settings, ChartLayout{}, systemShortDate));
+        }
+    }
+};
+
+void scrollStepThreePanels(benchmark::State& state) {
+    HistoryPanels panels;
+    panels.spans[0].scrollBy(panels.dates[0], -1000);
+    int direction = -1;
+    for (auto _ : state) {
+        panels.spans[0].scrollBy(panels.dates[0], direction);
+        direction = -direction;
+        panels.drawAll();
+    }
+    state.SetLabel("one bar, 3 panels 3840x700, 2000 + 145 + 145 bars");
+}
+BENCHMARK(scrollStepThreePanels)->Unit(benchmark::kMillisecond);
+
+void zoomStepThreePanels(benchmark::State& state) {
+    HistoryPanels panels;
+    panels.spans[0] = PanelSpan(1599);
+    panels.spans[0].scrollBy(panels.dates[0], -1000);
+    bool out = true;
+    for (auto _ : state) {
+        // 1599 x 1.25 = 1999 and back: the panel shows 2,000 bars every other step.
+        const int anchor = panels.spans[0].rows(panels.dates[0]).newest - 500;
+        if (out) {
+            panels.spans[0].zoomOut(panels.dates[0], anchor, 3840);
+        } else {
+            panels.spans[0].zoomIn(panels.dates[0], anchor);
+        }
+        out = !out;
+        panels.drawAll();
+    }
+    state.SetLabel("1600 <-> 2000 bars, 3 panels 3840x700");
+}
+BENCHMARK(zoomStepThreePanels)->Unit(benchmark::kMillisecond);
+
+// Where a step's time goes: one price panel of 2,000 or 145 bars alone.
+void redrawOnePanel(benchmark::State& state) {
+    HistoryPanels panels;
+    const int barsShown = static_cast<int>(state.range(0));
+    PanelSettings settings;
+    settings.barsShown = barsShown;
+    settings.periodLabel = "日线";
+    const TrendTable shown = panels.trends[0].shown(4999, barsShown);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            DRAW_KXT(*panels.surfaces[0], shown, settings, ChartLayout{}, systemShortDate));
+    }
+    state.SetLabel(std::to_string(barsShown + 1) + " bars, 3840x700");
+}
+BENCHMARK(redrawOnePanel)->Arg(1999)->Arg(144)->Unit(benchmark::kMillisecond);
+
+void memoryOfThreeLongPanels(benchmark::State& state) {
+    const double before = residentMiB();
+    double held = 0.0;
+    for (auto _ : state) {
+        HistoryPanels panels;
+        for (auto& span : panels.spans) span = PanelSpan(1999);
+        panels.drawAll();
+        held = residentMiB();
+        benchmark::DoNotOptimize(panels.trends[2].bars().rows.size());
+    }
+    state.counters["process_MiB"] = held;
+    state.counters["added_MiB"] = held - before;
+    state.SetLabel("3 series of 5000 bars with their trends and 3 back buffers 3840x700");
+}
+BENCHMARK(memoryOfThreeLongPanels)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+}  // namespace zorvik
+
+ZORVIK_QT_BENCHMARK_MAIN()
