@@ -50,8 +50,8 @@ std::optional<BarTable> refreshedBars(const std::string& symbol, const CliPeriod
     const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
     const MergeResult merged = store->merge(symbol, period.stored, download.bars, now);
     if (merged.outcome == MergeOutcome::OlderThanStored) {
-        note("the downloaded " + seriesName(symbol, period) +
-             " bars are older than the stored ones; nothing stored, these are the stored bars");
+        note("the download of " + seriesName(symbol, period) +
+             " is older than the stored bars; nothing stored, these are the stored bars");
     } else if (merged.outcome != MergeOutcome::Stored) {
         note("cannot store " + seriesName(symbol, period) + " (" + merged.reason +
              "); these are the downloaded bars");

@@ -173,7 +173,10 @@ TEST_F(CliStore, AReplyOlderThanTheStoredBarsStoresNothingAndSaysSo) {
     EXPECT_EQ(result.exitStatus, 0) << result.err;
     EXPECT_EQ(result.out, newer);
     EXPECT_EQ(lines(result.err).size(), 1u) << result.err;
-    EXPECT_NE(result.err.find("older than the stored ones"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find(
+                  "the download of the day bars of sh600519 is older than the stored bars; nothing stored"),
+              std::string::npos)
+        << result.err;
     EXPECT_EQ(quietOutput({"store", "export", "--symbol", "sh600519", "--period", "day"}), exported);
     const std::vector<std::string> entry = listed("sh600519", "day");
     ASSERT_EQ(entry.size(), 6u);
