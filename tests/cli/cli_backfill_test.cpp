@@ -68,9 +68,7 @@ BackfillLine readBackfillLine(const std::string& out, const std::string& head) {
 class CliBackfill : public ::testing::Test {
 protected:
     std::map<std::string, std::string> environment() const {
-        return {{"ZORVIK_SINA_URL", m_market.baseUrl()},
-                {"ZORVIK_TENCENT_URL", m_market.baseUrl()},
-                {"ZORVIK_DATA_DIR", m_dataDir.path().string()}};
+        return test::marketEnvironment(m_market.baseUrl(), m_dataDir.path().string());
     }
 
     ProcessResult run(const std::vector<std::string>& args) const {

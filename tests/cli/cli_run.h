@@ -23,6 +23,13 @@ inline ProcessResult runCli(std::vector<std::string> args,
     return runProcess(args, environment);
 }
 
+/// The environment of a run against the stand-in market at `baseUrl` (both
+/// services) on the data folder `dataDir`.
+inline std::map<std::string, std::string> marketEnvironment(const std::string& baseUrl,
+                                                            const std::string& dataDir) {
+    return {{"ZORVIK_SINA_URL", baseUrl}, {"ZORVIK_TENCENT_URL", baseUrl}, {"ZORVIK_DATA_DIR", dataDir}};
+}
+
 /// The lines of text, without their line ends.
 inline std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> result;
