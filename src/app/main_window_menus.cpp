@@ -29,8 +29,9 @@ std::vector<FrmMain::MenuItem> FrmMain::menuItems() {
     }
     items.push_back(
         {{}, QStringLiteral("munSAP"), QStringLiteral("保存图形"), {}, [this] { saveSnapshot(); }});
-    items.push_back(
-        {{}, QStringLiteral("munPIC"), QStringLiteral("图形管理"), {}, [this] { openPictures(); }});
+    items.push_back({{}, QStringLiteral("munPIC"), QStringLiteral("图形管理"), {}, [this] {
+                         m_sideWindows.openPictures();
+                     }});
     for (int k = 0; k < 4; ++k)
         items.push_back(
             {{}, QStringLiteral("munZQ%1").arg(k), QString::fromUtf8(kMinuteItems[k].label), {}, [this, k] {
@@ -54,7 +55,7 @@ std::vector<FrmMain::MenuItem> FrmMain::menuItems() {
     // The shortcut list repeats actions of the bar under function keys.
     const std::tuple<const char*, Qt::Key, std::function<void()>> shortcuts[] = {
         {"保存图形", Qt::Key_F1, [this] { saveSnapshot(); }},
-        {"图形管理", Qt::Key_F2, [this] { openPictures(); }},
+        {"图形管理", Qt::Key_F2, [this] { m_sideWindows.openPictures(); }},
         {"日线", Qt::Key_F5, [this] { chooseDayPeriod(0); }},
         {"分时三图", Qt::Key_F6, gpsj},
         {"日周月线", Qt::Key_F7, zqsx},
@@ -66,7 +67,8 @@ std::vector<FrmMain::MenuItem> FrmMain::menuItems() {
     for (const auto& [caption, key, act] : shortcuts)
         items.push_back({QStringLiteral("munKJ"), QStringLiteral("munKJJ%1").arg(index++),
                          QString::fromUtf8(caption), key, act});
-    items.push_back({{}, QStringLiteral("munAbout"), QStringLiteral("关于"), {}, [this] { openAbout(); }});
+    items.push_back(
+        {{}, QStringLiteral("munAbout"), QStringLiteral("关于"), {}, [this] { m_sideWindows.openAbout(); }});
     // A drop-down, since a checkable item on the bar itself shows no check mark.
     items.push_back({QStringLiteral("munSZ"),
                      QStringLiteral("munZDSX"),
