@@ -40,12 +40,9 @@ std::string systemShortDate(const DateTime& d) {
 
 FrmMain::FrmMain(MainWindowDeps deps)
     : m_deps(std::move(deps)),
-      m_storeKeeper(m_deps.settings.dataDir / "bars.db", m_deps.storeOptions, m_feed, m_downloads),
+      m_runner(m_deps),
       m_sideWindows(this, *m_deps.prompter, m_deps.settings.dataDir) {
     setWindowTitle(QStringLiteral("ZORVIK"));
-    // The feed starts at most three downloads of the view on screen; those of
-    // views left may still run beside them until they end.
-    m_downloads.setMaxThreadCount(12);
     m_statusLine = new QLabel(this);
     m_statusLine->setObjectName(QStringLiteral("statusLine"));
     statusBar()->addWidget(m_statusLine, 1);
@@ -56,7 +53,9 @@ FrmMain::FrmMain(MainWindowDeps deps)
 
     m_watchlistArea = new WatchlistArea(central, m_deps.settings.dataDir / "my.txt");
     connect(m_watchlistArea, &WatchlistArea::recordChosen, this, &FrmMain::showSecurity);
-    connect(&m_storeKeeper, &StoreKeeper::changed, this, &FrmMain::updateStatus);
+    connect(&m_runner.store(), &StoreKeeper::changed, this, &FrmMain::updateStatus);
+    connect(&m_runner, &FeedRunner::replyTaken, this, &FrmMain::onReplyTaken);
+    connect(&m_runner, &FeedRunner::autoRefreshDue, this, &FrmMain::onAutoRefreshDue);
     connect(&m_sideWindows, &SideWindows::securityChosen, this, &FrmMain::showSecurity);
     for (int i = 0; i < 3; ++i) {
         m_panels[i] = new ChartPanelWidget(i, m_session.results.overlays[i], central);
@@ -78,10 +77,8 @@ FrmMain::FrmMain(MainWindowDeps deps)
 }
 
 FrmMain::~FrmMain() {
-    // Downloads under way end at once; a cut one stores nothing.
-    m_closing = true;
-    m_downloads.clear();
-    m_downloads.waitForDone();
+    // Before the members go: the pool's tasks post to them.
+    m_runner.stop();
 }
 
 FrmJp* FrmMain::wizard() const {
@@ -115,22 +112,12 @@ void FrmMain::startUp() {
     }
     captionTitleItem();
     startupTrace::mark("watchlist and preferences");
-    m_sideWindows.loadDirectory(m_deps.settings.directoryUrl, m_deps.download, m_downloads);
+    m_sideWindows.loadDirectory(m_deps.settings.directoryUrl, m_deps.download, m_runner.pool());
     startupTrace::mark("code directory");
 
-    m_storeKeeper.open();
+    m_runner.start();
     startupTrace::mark("store open");
     m_plan = planGPSJ();
-
-    connect(&m_autoRefresh, &QTimer::timeout, this, &FrmMain::onAutoRefreshTick);
-    m_autoRefresh.start(m_deps.autoRefreshTickMs);
-}
-
-UnixSeconds FrmMain::now() const {
-    if (m_deps.clock) return m_deps.clock();
-    return std::chrono::duration_cast<std::chrono::seconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
 }
 
 void FrmMain::savePreferences() {
@@ -201,14 +188,14 @@ void FrmMain::layoutPass() {
         m_laidOut = true;
     }
     setEnabled(true);
-    m_storeKeeper.checkAfterUncleanExit();
+    m_runner.store().checkAfterUncleanExit();
 }
 
 void FrmMain::runView(ViewPlan plan) {
     m_plan = std::move(plan);
     // A bar chosen in the bars of another view means nothing in this one.
     m_chosenDate.reset();
-    m_feed.showView(seriesOfPlan(m_plan, m_session.security.symbol));
+    m_runner.show(seriesOfPlan(m_plan, m_session.security.symbol));
     drawView(false);
     refreshPanels(false);
     finishViewWhenDone();
@@ -221,8 +208,7 @@ void FrmMain::drawView(bool keepCrosshair) {
     // Read first, then computed and drawn, so that a start-up trace tells the two apart.
     std::vector<const BarTable*> kept;
     for (const PanelJob& job : m_plan.jobs)
-        kept.push_back(&m_feed.bars(seriesOf(job, m_session.security.symbol)));
-    m_storeKeeper.keepSound();
+        kept.push_back(&m_runner.bars(seriesOf(job, m_session.security.symbol)));
     startupTrace::mark("bars read");
     for (std::size_t i = 0; i < m_plan.jobs.size(); ++i)
         drawPanelJob(m_session, m_plan, m_plan.jobs[i], *kept[i], surfaces, systemShortDate);
@@ -248,46 +234,30 @@ void FrmMain::drawView(bool keepCrosshair) {
 }
 
 void FrmMain::refreshPanels(bool force) {
-    m_feed.refreshView(now(), force);
-    startDownloads();
+    m_runner.refresh(force);
     showDownloadNotices();
     updateStatus();
-}
-
-void FrmMain::startDownloads() {
-    for (SeriesKey series : m_feed.takeDownloads()) {
-        m_downloads.start([this, series = std::move(series), fetcher = m_deps.network,
-                           sina = m_deps.settings.sinaUrl, tencent = m_deps.settings.tencentUrl] {
-            SeriesReply reply = downloadSeries(series, *fetcher, sina, tencent, m_closing);
-            QMetaObject::invokeMethod(
-                this, [this, reply = std::move(reply)]() mutable { onPanelReply(std::move(reply)); },
-                Qt::QueuedConnection);
-        });
-    }
 }
 
 void FrmMain::showDownloadNotices() {
     for (const PanelJob& job : m_plan.jobs) {
         const SeriesKey series = seriesOf(job, m_session.security.symbol);
-        const bool waiting = m_feed.downloading(series) && m_feed.bars(series).rows.empty();
+        const bool waiting = m_runner.downloading(series) && m_runner.bars(series).rows.empty();
         m_panels[job.panel]->setNotice(waiting ? QStringLiteral("正在下载…") : QString());
     }
 }
 
-void FrmMain::onPanelReply(SeriesReply reply) {
-    const ReplyEffect effect = m_feed.takeReply(reply.series, std::move(reply.bars), reply.failure, now());
-    m_storeKeeper.keepSound();
-    startDownloads();
+void FrmMain::onReplyTaken(bool onScreen, bool changed) {
     // A reply for a series the view on screen does not show is kept, not drawn.
-    if (!effect.onScreen) return;
-    if (effect.changed) drawView(true);
+    if (!onScreen) return;
+    if (changed) drawView(true);
     finishViewWhenDone();
 }
 
 void FrmMain::finishViewWhenDone() {
-    const bool done = !m_feed.viewDownloading();
+    const bool done = !m_runner.viewDownloading();
     // What became of the store is said with the first view only.
-    if (done && m_viewsDrawn > 0) m_storeKeeper.forgetPassingNote();
+    if (done && m_viewsDrawn > 0) m_runner.store().forgetPassingNote();
     updateStatus();
     if (!done) return;
     ++m_viewsDrawn;
@@ -299,15 +269,11 @@ QString FrmMain::statusText() const {
 }
 
 void FrmMain::updateStatus() {
-    QStringList parts = feedStatusParts(m_feed.status(), now());
-    parts << m_storeKeeper.notes();
-    m_statusLine->setText(parts.join(QStringLiteral("；")));
+    m_statusLine->setText(m_runner.statusParts().join(QStringLiteral("；")));
 }
 
-void FrmMain::onAutoRefreshTick() {
-    // The clock is read at every tick, whether or not the refresh is on.
-    const bool due = m_feed.autoRefreshDue(now());
-    if (!m_preferences.autoRefresh || !isEnabled() || !due) return;
+void FrmMain::onAutoRefreshDue() {
+    if (!m_preferences.autoRefresh || !isEnabled()) return;
     refreshPanels(true);
     if (FrmScan* scan = m_sideWindows.scan(); scan && scan->isVisible()) scan->refresh();
 }
@@ -442,7 +408,7 @@ void FrmMain::openScan() {
                                m_deps.network,
                                m_deps.settings.sinaUrl,
                                m_deps.settings.tencentUrl,
-                               [this] { return now(); }};
+                               [this] { return m_runner.now(); }};
         return ScanWindowDeps{
             runner, [this] { return watchlistTargets(watchlist().records(), m_sideWindows.directory()); }};
     });
@@ -450,7 +416,7 @@ void FrmMain::openScan() {
 
 void FrmMain::closeEvent(QCloseEvent* event) {
     // Downloads under way end now rather than hold the closing program.
-    m_closing = true;
+    m_runner.endDownloads();
     saveWatchlist();
     savePreferences();
     event->accept();

@@ -1,22 +1,16 @@
 #pragma once
 
 #include <QMainWindow>
-#include <QThreadPool>
-#include <QTimer>
 #include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/app_preferences.h"
+#include "app/feed_runner.h"
+#include "app/main_window_deps.h"
 #include "app/side_windows.h"
-#include "app/store_keeper.h"
 #include "app/watchlist_area.h"
-#include "feed/series_download.h"
-#include "feed/series_feed.h"
-#include "market/settings.h"
-#include "market/trading_clock.h"
-#include "qt/qt_prompter.h"
 #include "views/chart_session.h"
 #include "views/views.h"
 
@@ -30,22 +24,6 @@ class ChartPanelWidget;
 class WatchlistWidget;
 class FrmJp;
 
-/// What the main window needs from outside; tests pass their own.
-struct MainWindowDeps {
-    Settings settings;
-    Fetcher* network = nullptr;    ///< the market services
-    Prompter* prompter = nullptr;  ///< message boxes
-    /// Downloads a URL; a value only for a complete HTTP 200 reply.
-    std::function<std::optional<std::string>(const std::string&)> download;
-    /// The time now; empty: the system clock. Tests set the trading-session clock with it.
-    std::function<UnixSeconds()> clock{};
-    /// Limits of the bar store's connection (tests bound its size).
-    BarStoreOptions storeOptions{};
-    /// How often, in milliseconds, the window asks the clock whether an
-    /// automatic refresh is due.
-    int autoRefreshTickMs = 1000;
-};
-
 /// The main window FrmMain: watchlist at the left, three chart panels at the
 /// right, the menu bar on top. Owns the ChartSession.
 class FrmMain : public QMainWindow {
@@ -57,16 +35,16 @@ public:
     ChartSession& session() { return m_session; }
     ChartPanelWidget* panel(int index) const { return m_panels[index]; }
     /// True while downloads of the panels on screen are queued or run.
-    bool viewRunning() const { return m_feed.viewDownloading(); }
+    bool viewRunning() const { return m_runner.viewDownloading(); }
     /// Number of views whose every panel has been refreshed (or needed no
     /// refresh) and drawn; tests wait on it.
     int viewsDrawn() const { return m_viewsDrawn; }
     /// Number of panel downloads started so far.
-    int downloadsStarted() const { return m_feed.downloadsStarted(); }
+    int downloadsStarted() const { return m_runner.downloadsStarted(); }
     /// The text of the status line at the bottom of the window.
     QString statusText() const;
     /// Whether the bar store is in use this run.
-    bool hasStore() const { return m_storeKeeper.hasStore(); }
+    bool hasStore() const { return m_runner.store().hasStore(); }
     const Watchlist& watchlist() const { return m_watchlistArea->watchlist(); }
     const CodeDirectory& codeDirectory() const { return m_sideWindows.directory(); }
     WatchlistWidget* watchlistPanel() const;
@@ -103,13 +81,11 @@ private:
     /// Draws a view at once from the bars kept for its panels, then starts
     /// the background refresh of every panel not refreshed within a minute.
     void runView(ViewPlan plan);
-    /// Asks the feed to refresh the series on screen (every one when `force`)
-    /// and starts the downloads it gives.
+    /// Refreshes the series on screen (every one when `force`) in the background.
     void refreshPanels(bool force);
-    void startDownloads();
-    /// A download came back: the feed takes it; the view is drawn again when
-    /// it shows the series and its bars changed.
-    void onPanelReply(SeriesReply reply);
+    /// A download came back: the view is drawn again when it shows the
+    /// series and its bars changed.
+    void onReplyTaken(bool onScreen, bool changed);
     /// Draws every panel of the view on screen from the bars kept for it, in
     /// panel order. `keepCrosshair`: the hairs stay where the mouse left them.
     void drawView(bool keepCrosshair);
@@ -117,8 +93,7 @@ private:
     void showDownloadNotices();
     void finishViewWhenDone();
     void updateStatus();
-    void onAutoRefreshTick();
-    UnixSeconds now() const;
+    void onAutoRefreshDue();
     void savePreferences();
     void onMouseMoved(int panel, double x, double y);
     /// Hides the info boxes once the pointer has left the panels.
@@ -144,13 +119,9 @@ private:
     MainWindowDeps m_deps;
     ChartSession m_session;
     AppPreferences m_preferences;
-    std::atomic<bool> m_closing{false};  ///< set at close: downloads under way end at once
-    QThreadPool m_downloads;
-    QTimer m_autoRefresh;
     QLabel* m_statusLine = nullptr;
 
-    SeriesFeed m_feed{nullptr};  ///< the refresh of the series
-    StoreKeeper m_storeKeeper;
+    FeedRunner m_runner;
     ViewPlan m_plan;                                   ///< the view on screen
     std::optional<std::array<double, 3>> m_lastMouse;  ///< panel, x, y of the last mouse move
     int m_activePanel = 0;                             ///< the panel the pointer was last over
