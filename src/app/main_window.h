@@ -9,6 +9,7 @@
 #include "app/app_preferences.h"
 #include "app/feed_runner.h"
 #include "app/main_window_deps.h"
+#include "app/menu_bar.h"
 #include "app/side_windows.h"
 #include "app/watchlist_area.h"
 #include "views/chart_session.h"
@@ -70,7 +71,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    struct MenuItem;
     /// Every item of the menu bar and its drop-downs, in order.
     std::vector<MenuItem> menuItems();
     void buildMenus();
