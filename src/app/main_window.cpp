@@ -16,6 +16,7 @@
 #include <cmath>
 
 #include "about/about_window.h"
+#include "app/chart_area.h"
 #include "app/chart_panel_widget.h"
 #include "app/menu_tables.h"
 #include "app/panel_series.h"
@@ -26,9 +27,6 @@
 #include "archive/qt_snapshot.h"
 #include "archive/snapshot_folder.h"
 #include "barstore/sound_reply.h"
-#include "chart/bar_reading.h"
-#include "chart/bar_slots.h"
-#include "chart/crosshair.h"
 #include "evaluation/evaluation_window.h"
 #include "lookup/embedded_directory.h"
 #include "lookup/wizard_window.h"
@@ -77,12 +75,12 @@ FrmMain::FrmMain(MainWindowDeps deps) : m_deps(std::move(deps)) {
     });
     for (int i = 0; i < 3; ++i) {
         m_panels[i] = new ChartPanelWidget(i, m_session.results.overlays[i], central);
-        connect(m_panels[i], &ChartPanelWidget::mouseMovedTo, this, &FrmMain::onMouseMoved);
         connect(m_panels[i], &ChartPanelWidget::characterTyped, this,
                 [this](int, const QString& text) { openWizard(text); });
-        connect(m_panels[i], &ChartPanelWidget::chartKeyPressed, this, &FrmMain::onChartKey);
-        connect(m_panels[i], &ChartPanelWidget::pointerLeft, this, &FrmMain::onPointerLeft);
     }
+    m_chart = new ChartArea(
+        m_session, m_panels, [this] { return m_preferences.timeLinked; }, this);
+    connect(m_chart, &ChartArea::watchlistPaged, this, &FrmMain::pageWatchlist);
     buildMenus();
 #ifndef QT_NO_SESSIONMANAGER
     // A logout may end the program without a close event.
@@ -278,8 +276,7 @@ void FrmMain::layoutPass() {
 
 void FrmMain::runView(ViewPlan plan) {
     m_plan = std::move(plan);
-    // A bar chosen in the bars of another view means nothing in this one.
-    m_chosenDate.reset();
+    m_chart->forgetChosenBar();
     m_feed->showView(seriesOfPlan(m_plan, m_session.security.symbol));
     drawView(false);
     refreshPanels(false);
@@ -300,23 +297,7 @@ void FrmMain::drawView(bool keepCrosshair) {
         drawPanelJob(m_session, m_plan, m_plan.jobs[i], *kept[i], surfaces, systemShortDate);
     showDownloadNotices();
     startupTrace::mark("trends and drawing");
-    if (!keepCrosshair) hideBarInfo(m_session.results);
-    if (keepCrosshair && m_chosenDate) {
-        // The chosen bar stays chosen while new bars arrive: found again by its stamp.
-        const auto& shown = m_session.shown[static_cast<std::size_t>(m_activePanel)];
-        std::optional<int> row;
-        if (shown) row = rowStamped(shown->table, *m_chosenDate);
-        if (row) {
-            showChosenRow(*row);
-        } else {
-            m_chosenDate.reset();
-            hideReadouts(m_session.results);
-        }
-    } else if (keepCrosshair && m_lastMouse) {
-        const auto [panel, x, y] = *m_lastMouse;
-        onMouseMoved(int(panel), x, y);
-    }
-    for (ChartPanelWidget* p : m_panels) p->update();
+    m_chart->restoreCrosshair(keepCrosshair);
 }
 
 void FrmMain::refreshPanels(bool force) {
@@ -383,69 +364,6 @@ void FrmMain::onAutoRefreshTick() {
     if (!m_preferences.autoRefresh || !isEnabled() || !due) return;
     refreshPanels(true);
     if (m_scan && m_scan->isVisible()) m_scan->refresh();
-}
-
-void FrmMain::onMouseMoved(int panel, double x, double y) {
-    m_lastMouse = std::array<double, 3>{double(panel), x, y};
-    m_activePanel = panel;
-    m_chosenDate.reset();
-    std::array<PanelOuterSize, 3> sizes;
-    for (int i = 0; i < 3; ++i) sizes[i] = {m_panels[i]->widthTwips(), m_panels[i]->heightTwips()};
-    crosshairMouseMove(m_session.results, panel, x, y, sizes);
-    showBarsAt(m_session.results, m_session.shown, panel, x, m_preferences.timeLinked);
-    for (ChartPanelWidget* p : m_panels) p->updateOverlay();
-}
-
-void FrmMain::onPointerLeft() {
-    // Entering the next panel moves the mouse there and shows the boxes again.
-    m_lastMouse.reset();
-    m_chosenDate.reset();
-    hideBarInfo(m_session.results);
-    for (ChartPanelWidget* p : m_panels) p->updateOverlay();
-}
-
-void FrmMain::onChartKey(int key) {
-    if (key == Qt::Key_PageDown || key == Qt::Key_PageUp) {
-        pageWatchlist(key == Qt::Key_PageDown ? 1 : -1);
-        return;
-    }
-    if (key == Qt::Key_Escape) {
-        m_lastMouse.reset();
-        m_chosenDate.reset();
-        hideReadouts(m_session.results);
-        for (ChartPanelWidget* p : m_panels) p->updateOverlay();
-        return;
-    }
-    const auto& shown = m_session.shown[static_cast<std::size_t>(m_activePanel)];
-    if (!shown) return;
-    // From the chosen bar, else from the bar under the pointer.
-    std::optional<int> from;
-    if (m_chosenDate) {
-        from = rowStamped(shown->table, *m_chosenDate);
-    } else if (m_lastMouse && int((*m_lastMouse)[0]) == m_activePanel) {
-        from = rowUnderX(m_session.shown, m_activePanel, (*m_lastMouse)[1]);
-    }
-    const BarKey barKey = key == Qt::Key_Left    ? BarKey::Left
-                          : key == Qt::Key_Right ? BarKey::Right
-                          : key == Qt::Key_Home  ? BarKey::Home
-                                                 : BarKey::End;
-    if (std::optional<int> row = stepped(from, barKey, shown->rows)) showChosenRow(*row);
-}
-
-void FrmMain::showChosenRow(int row) {
-    const std::optional<KeyedHair> hair = hairAtRow(m_session.results, m_session.shown, m_activePanel, row);
-    if (!hair) return;
-    m_chosenDate = m_session.shown[static_cast<std::size_t>(m_activePanel)]->table.rows[row].date;
-    std::array<PanelOuterSize, 3> sizes;
-    for (int i = 0; i < 3; ++i) sizes[i] = {m_panels[i]->widthTwips(), m_panels[i]->heightTwips()};
-    crosshairMouseMove(m_session.results, m_activePanel, hair->x, hair->y.value_or(0), sizes);
-    if (!hair->y) {
-        // A bar the scale cannot place has no height to read.
-        m_session.results.overlays[m_activePanel].horizontal.visible = false;
-        m_session.results.overlays[m_activePanel].box.visible = false;
-    }
-    showBarsAt(m_session.results, m_session.shown, m_activePanel, hair->x, m_preferences.timeLinked);
-    for (ChartPanelWidget* p : m_panels) p->updateOverlay();
 }
 
 void FrmMain::pageWatchlist(int step) {

@@ -32,6 +32,7 @@ class QScrollBar;
 
 namespace zorvik {
 
+class ChartArea;
 class ChartPanelWidget;
 class WatchlistWidget;
 class FrmJp;
@@ -141,13 +142,6 @@ private:
     void onAutoRefreshTick();
     UnixSeconds now() const;
     void savePreferences();
-    void onMouseMoved(int panel, double x, double y);
-    /// Hides the info boxes once the pointer has left the panels.
-    void onPointerLeft();
-    /// ←, →, Home, End and Esc read the chart; Page Up and Page Down page the watchlist.
-    void onChartKey(int key);
-    /// Puts the crosshair on `row` of the active panel, as the keys choose it.
-    void showChosenRow(int row);
     /// Shows the record `step` rows below (above, when negative) the marked one.
     void pageWatchlist(int step);
     /// Runs a multi-period view other than GPSJ, then captions the title item.
@@ -181,16 +175,14 @@ private:
     QTimer m_autoRefresh;
     QLabel* m_statusLine = nullptr;
 
-    std::unique_ptr<SeriesFeed> m_feed;  ///< the refresh of the series; made once the store is open
-    ViewPlan m_plan;                     ///< the view on screen
-    QString m_storeNote;                 ///< said once: what became of the store at start
-    QString m_persistentNote;            ///< said always: no store this run
-    std::optional<std::array<double, 3>> m_lastMouse;  ///< panel, x, y of the last mouse move
-    int m_activePanel = 0;                             ///< the panel the pointer was last over
-    std::optional<DateTime> m_chosenDate;              ///< the bar chosen with the keys, by its stamp
-    std::optional<std::string> m_markedSymbol;         ///< the watchlist record marked last
-    std::optional<int> m_deletedRow;                   ///< shown row of the record deleted last
+    std::unique_ptr<SeriesFeed> m_feed;         ///< the refresh of the series; made once the store is open
+    ViewPlan m_plan;                            ///< the view on screen
+    QString m_storeNote;                        ///< said once: what became of the store at start
+    QString m_persistentNote;                   ///< said always: no store this run
+    std::optional<std::string> m_markedSymbol;  ///< the watchlist record marked last
+    std::optional<int> m_deletedRow;            ///< shown row of the record deleted last
     std::array<ChartPanelWidget*, 3> m_panels{};
+    ChartArea* m_chart = nullptr;  ///< the crosshair, info boxes and keys of the panels
     WatchlistWidget* m_watchlistPanel = nullptr;
     QScrollBar* m_scrollBar = nullptr;
     Watchlist m_watchlist;
