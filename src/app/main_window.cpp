@@ -79,7 +79,8 @@ FrmMain::FrmMain(MainWindowDeps deps) : m_deps(std::move(deps)) {
                 [this](int, const QString& text) { openWizard(text); });
     }
     m_chart = new ChartArea(
-        m_session, m_panels, [this] { return m_preferences.timeLinked; }, this);
+        m_session, m_panels, [this] { return m_preferences.timeLinked; }, systemShortDate, this);
+    connect(m_chart, &ChartArea::olderBarsWanted, this, &FrmMain::askOlderBars);
     connect(m_chart, &ChartArea::watchlistPaged, this, &FrmMain::pageWatchlist);
     buildMenus();
 #ifndef QT_NO_SESSIONMANAGER
@@ -276,28 +277,23 @@ void FrmMain::layoutPass() {
 
 void FrmMain::runView(ViewPlan plan) {
     m_plan = std::move(plan);
-    m_chart->forgetChosenBar();
-    m_feed->showView(seriesOfPlan(m_plan, m_session.security.symbol));
+    const std::vector<SeriesKey> series = seriesOfPlan(m_plan, m_session.security.symbol);
+    m_chart->showView(m_plan, series);
+    m_feed->showView(series);
     drawView(false);
     refreshPanels(false);
     finishViewWhenDone();
 }
 
 void FrmMain::drawView(bool keepCrosshair) {
-    const std::array<Surface*, 3> surfaces{&m_panels[0]->surface(), &m_panels[1]->surface(),
-                                           &m_panels[2]->surface()};
-    beginView(m_session, m_plan);
     // Read first, then computed and drawn, so that a start-up trace tells the two apart.
-    std::vector<const BarTable*> kept;
-    for (const PanelJob& job : m_plan.jobs)
-        kept.push_back(&m_feed->bars(seriesOf(job, m_session.security.symbol)));
+    for (std::size_t i = 0; i < m_plan.jobs.size(); ++i)
+        m_chart->takeBars(i, m_feed->bars(seriesOf(m_plan.jobs[i], m_session.security.symbol)));
     keepStoreSound();
     startupTrace::mark("bars read");
-    for (std::size_t i = 0; i < m_plan.jobs.size(); ++i)
-        drawPanelJob(m_session, m_plan, m_plan.jobs[i], *kept[i], surfaces, systemShortDate);
+    m_chart->draw(keepCrosshair);
     showDownloadNotices();
     startupTrace::mark("trends and drawing");
-    m_chart->restoreCrosshair(keepCrosshair);
 }
 
 void FrmMain::refreshPanels(bool force) {
@@ -317,13 +313,40 @@ void FrmMain::startDownloads() {
                 Qt::QueuedConnection);
         });
     }
+    for (OlderPageRequest page : m_feed->takeOlderPages()) {
+        m_downloads.start([this, page = std::move(page), fetcher = m_deps.network,
+                           tencent = m_deps.settings.tencentUrl] {
+            OlderPageReply reply = downloadOlderPage(page.series, page.range, *fetcher, tencent, m_closing);
+            QMetaObject::invokeMethod(
+                this, [this, reply = std::move(reply)]() mutable { onOlderPage(std::move(reply)); },
+                Qt::QueuedConnection);
+        });
+    }
+}
+
+void FrmMain::askOlderBars(const SeriesKey& series) {
+    m_feed->askOlder(series);
+    startDownloads();
+    showDownloadNotices();
+}
+
+void FrmMain::onOlderPage(OlderPageReply reply) {
+    const ReplyEffect effect = m_feed->takeOlderPage(reply.series, std::move(reply.page), reply.failure);
+    keepStoreSound();
+    // A page that did not join may have queued the newest bars, to re-base the series.
+    startDownloads();
+    showDownloadNotices();
+    if (effect.onScreen && effect.changed) drawView(true);
+    updateStatus();
 }
 
 void FrmMain::showDownloadNotices() {
     for (const PanelJob& job : m_plan.jobs) {
         const SeriesKey series = seriesOf(job, m_session.security.symbol);
-        const bool waiting = m_feed->downloading(series) && m_feed->bars(series).rows.empty();
+        const bool waiting = m_feed->downloading(series) && !m_feed->holdsBars(series);
         m_panels[job.panel]->setNotice(waiting ? QStringLiteral("正在下载…") : QString());
+        m_panels[job.panel]->setEdgeNotice(m_feed->pagingOlder(series) ? QStringLiteral("正在载入更早的K线…")
+                                                                       : QString());
     }
 }
 

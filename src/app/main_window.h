@@ -14,6 +14,7 @@
 #include "app/app_preferences.h"
 #include "barstore/bar_store.h"
 #include "barstore/use_marker.h"
+#include "feed/older_page_download.h"
 #include "feed/series_download.h"
 #include "feed/series_feed.h"
 #include "lookup/code_directory.h"
@@ -121,6 +122,12 @@ private:
     /// and starts the downloads it gives.
     void refreshPanels(bool force);
     void startDownloads();
+    /// A panel nears the oldest stored bar of `series`: a page of older bars
+    /// is asked for in the background.
+    void askOlderBars(const SeriesKey& series);
+    /// A page of older bars came back: the feed takes it; the view is drawn
+    /// again when its bars changed.
+    void onOlderPage(OlderPageReply reply);
     /// A download came back: the feed takes it; the view is drawn again when
     /// it shows the series and its bars changed.
     void onPanelReply(SeriesReply reply);
