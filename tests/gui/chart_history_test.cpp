@@ -1,5 +1,7 @@
 #include <QAction>
+#include <QApplication>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 #include <QtTest>
 #include <memory>
 
@@ -126,6 +128,27 @@ private slots:
         trigger("munSX0");
         QTRY_VERIFY_WITH_TIMEOUT(!m_window->viewRunning(), 30000);
         QCOMPARE(rowsShown(kDayPanel), 145);
+    }
+
+    // The wheel zooms as ↑ and ↓ do, keeping the bar under the pointer under it.
+    void theWheelZoomsAroundTheBarUnderThePointer() {
+        ChartPanelWidget* day = panel(kDayPanel);
+        const QPoint at(day->width() / 2, day->height() / 2);
+        QTest::mouseMove(day, at - QPoint(10, 10));
+        QTest::mouseMove(day, at);
+        const QString under = infoDate(kDayPanel);
+        QVERIFY(!under.isEmpty());
+        const auto turn = [&](int notches) {
+            QWheelEvent wheel(QPointF(at), QPointF(day->mapToGlobal(at)), QPoint(), QPoint(0, 120 * notches),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(day, &wheel);
+        };
+        const QList<std::pair<int, int>> steps{{1, 116}, {1, 93}, {-1, 116}, {-1, 145}};
+        for (const auto& [notches, rows] : steps) {
+            turn(notches);
+            QCOMPARE(rowsShown(kDayPanel), rows);
+            QCOMPARE(infoDate(kDayPanel), under);
+        }
     }
 
     // Zoomed out towards the oldest of the 320 bars a refresh stored, the
