@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWheelEvent>
 #include <array>
 #include <cmath>
 
@@ -53,6 +54,8 @@ bool isChartKey(int key) {
     switch (key) {
         case Qt::Key_Left:
         case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
         case Qt::Key_Home:
         case Qt::Key_End:
         case Qt::Key_Escape:
@@ -268,6 +271,17 @@ void ChartPanelWidget::paintEvent(QPaintEvent* event) {
         painter.setPen(toQColor(palette::white));
         painter.drawText(rect(), Qt::AlignCenter, m_notice);
     }
+    if (!m_edgeNotice.isEmpty()) {
+        painter.setPen(toQColor(palette::white));
+        painter.drawText(rect().adjusted(kInfoPadding, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                         m_edgeNotice);
+    }
+}
+
+void ChartPanelWidget::setEdgeNotice(const QString& notice) {
+    if (notice == m_edgeNotice) return;
+    m_edgeNotice = notice;
+    update();
 }
 
 void ChartPanelWidget::setNotice(const QString& notice) {
@@ -315,7 +329,31 @@ bool ChartPanelWidget::event(QEvent* event) {
 
 void ChartPanelWidget::mouseMoveEvent(QMouseEvent* event) {
     Point p = m_surface.fromPixels(event->position());
+    if (m_dragFrom && (event->buttons() & Qt::LeftButton)) emit draggedBy(m_index, p.x - *m_dragFrom);
     emit mouseMovedTo(m_index, p.x, p.y);
+}
+
+void ChartPanelWidget::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    m_dragFrom = m_surface.fromPixels(event->position()).x;
+    emit dragStarted(m_index);
+}
+
+void ChartPanelWidget::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) m_dragFrom.reset();
+    QWidget::mouseReleaseEvent(event);
+}
+
+void ChartPanelWidget::wheelEvent(QWheelEvent* event) {
+    // A notch is 120 eighths of a degree; a touchpad's smaller steps add up to one.
+    m_wheelTurn += event->angleDelta().y();
+    const int notches = m_wheelTurn / 120;
+    m_wheelTurn -= notches * 120;
+    if (notches != 0) emit wheelTurned(m_index, m_surface.fromPixels(event->position()).x, notches);
+    event->accept();
 }
 
 void ChartPanelWidget::leaveEvent(QEvent* event) {
@@ -324,13 +362,12 @@ void ChartPanelWidget::leaveEvent(QEvent* event) {
 }
 
 void ChartPanelWidget::keyPressEvent(QKeyEvent* event) {
-    // The keys that read the chart, and Esc although it carries a control
-    // character, are the chart's; ↑ and ↓ are kept from the wizard too.
+    // The keys that read, zoom and scroll the chart, and Esc although it
+    // carries a control character, are the chart's; held down, they repeat.
     if (isChartKey(event->key())) {
         emit chartKeyPressed(event->key());
         return;
     }
-    if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) return;
     // Other keys that produce no character (function keys) are not typed;
     // Enter and Backspace carry their control character and are.
     if (event->text().isEmpty()) {

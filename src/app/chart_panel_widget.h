@@ -4,6 +4,7 @@
 #include <QRegion>
 #include <QStaticText>
 #include <QWidget>
+#include <optional>
 
 #include "chart/chart_results.h"
 #include "qt/qt_surface.h"
@@ -44,14 +45,27 @@ public:
     void setNotice(const QString& notice);
     const QString& notice() const { return m_notice; }
 
+    /// A short line at the left edge of the panel, such as "正在载入更早的K线…"
+    /// while older bars are on the way; empty for none.
+    void setEdgeNotice(const QString& notice);
+    const QString& edgeNotice() const { return m_edgeNotice; }
+
 signals:
     /// The mouse moved to (x, y) in the panel's coordinate system.
     void mouseMovedTo(int panel, double x, double y);
     /// A key that produces a character was typed on the panel.
     void characterTyped(int panel, const QString& text);
-    /// A key that reads the chart or pages the watchlist: ←, →, Home, End,
-    /// Esc, Page Up or Page Down (a Qt::Key).
+    /// A key that reads, zooms or scrolls the chart or pages the watchlist:
+    /// ←, →, ↑, ↓, Home, End, Esc, Page Up or Page Down (a Qt::Key).
     void chartKeyPressed(int key);
+    /// The mouse wheel turned `notches` whole notches (positive: away from
+    /// the user) with the pointer at x in the panel's coordinate system.
+    void wheelTurned(int panel, double x, int notches);
+    /// The left button was pressed on the panel: a drag may follow.
+    void dragStarted(int panel);
+    /// The pointer, left button held, is `dx` to the right of where the
+    /// button was pressed (negative: left), in the panel's coordinate system.
+    void draggedBy(int panel, double dx);
     /// The mouse left the panel.
     void pointerLeft(int panel);
 
@@ -59,6 +73,9 @@ protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
@@ -108,6 +125,9 @@ private:
     PanelOverlay m_overlay;    ///< placedOverlay() at the last paint: what paintOverlay paints
     QRegion m_paintedOverlay;  ///< overlayRegion(m_overlay) at the last paint
     QString m_notice;
+    QString m_edgeNotice;
+    std::optional<double> m_dragFrom;  ///< x where the left button went down, while it is held
+    int m_wheelTurn = 0;               ///< eighths of a degree turned short of a whole notch
     QFont m_infoFont;
     double m_infoLineHeight;
     mutable QHash<QString, QStaticText> m_infoTexts;

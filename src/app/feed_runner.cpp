@@ -64,6 +64,20 @@ void FeedRunner::startDownloads() {
                 Qt::QueuedConnection);
         });
     }
+    for (OlderPageRequest page : m_feed.takeOlderPages()) {
+        m_pool.start([this, page = std::move(page), fetcher = m_deps.network,
+                      tencent = m_deps.settings.tencentUrl] {
+            OlderPageReply reply = downloadOlderPage(page.series, page.range, *fetcher, tencent, m_closing);
+            QMetaObject::invokeMethod(
+                this, [this, reply = std::move(reply)]() mutable { takeOlder(std::move(reply)); },
+                Qt::QueuedConnection);
+        });
+    }
+}
+
+void FeedRunner::askOlder(const SeriesKey& series) {
+    m_feed.askOlder(series);
+    startDownloads();
 }
 
 void FeedRunner::take(SeriesReply reply) {
@@ -71,6 +85,14 @@ void FeedRunner::take(SeriesReply reply) {
     m_store.keepSound();
     startDownloads();
     emit replyTaken(effect.onScreen, effect.changed);
+}
+
+void FeedRunner::takeOlder(OlderPageReply reply) {
+    const ReplyEffect effect = m_feed.takeOlderPage(reply.series, std::move(reply.page), reply.failure);
+    m_store.keepSound();
+    // A page that did not join may have queued the newest bars, to re-base the series.
+    startDownloads();
+    emit olderPageTaken(effect.onScreen, effect.changed);
 }
 
 }  // namespace zorvik

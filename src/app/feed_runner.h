@@ -9,6 +9,7 @@
 
 #include "app/main_window_deps.h"
 #include "app/store_keeper.h"
+#include "feed/older_page_download.h"
 #include "feed/series_download.h"
 #include "feed/series_feed.h"
 
@@ -38,12 +39,18 @@ public:
     /// one when `force`) in the background.
     void refresh(bool force);
 
+    /// A panel nears the oldest stored bar of `series`: a page of older bars
+    /// is asked for in the background.
+    void askOlder(const SeriesKey& series);
+
     /// The bars to draw for `series`; a store found damaged while reading
     /// them is replaced.
     const BarTable& bars(const SeriesKey& series);
     bool downloading(const SeriesKey& series) const { return m_feed.downloading(series); }
     bool viewDownloading() const { return m_feed.viewDownloading(); }
     int downloadsStarted() const { return m_feed.downloadsStarted(); }
+    /// The feed, for what it says of a series.
+    const SeriesFeed& feed() const { return m_feed; }
 
     /// The status line's words: the view on screen's, then the store's.
     QStringList statusParts();
@@ -56,12 +63,15 @@ signals:
     /// A download came back; `onScreen`: of a series the view on screen
     /// shows; `changed`: the bars to draw for it changed.
     void replyTaken(bool onScreen, bool changed);
+    /// A page of older bars came back, as replyTaken says.
+    void olderPageTaken(bool onScreen, bool changed);
     /// The automatic refresh is due by the clock (whether or not it is on).
     void autoRefreshDue();
 
 private:
     void startDownloads();
     void take(SeriesReply reply);
+    void takeOlder(OlderPageReply reply);
 
     const MainWindowDeps& m_deps;
     std::atomic<bool> m_closing{false};

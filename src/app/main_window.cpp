@@ -11,15 +11,13 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "app/chart_area.h"
 #include "app/chart_panel_widget.h"
 #include "app/menu_tables.h"
 #include "app/panel_series.h"
 #include "app/startup_trace.h"
 #include "app/status_text.h"
 #include "archive/qt_snapshot.h"
-#include "chart/bar_reading.h"
-#include "chart/bar_slots.h"
-#include "chart/crosshair.h"
 #include "qt/twips_scale.h"
 #include "scan/scan_targets.h"
 #include "scan/scan_window.h"
@@ -55,16 +53,22 @@ FrmMain::FrmMain(MainWindowDeps deps)
     connect(m_watchlistArea, &WatchlistArea::recordChosen, this, &FrmMain::showSecurity);
     connect(&m_runner.store(), &StoreKeeper::changed, this, &FrmMain::updateStatus);
     connect(&m_runner, &FeedRunner::replyTaken, this, &FrmMain::onReplyTaken);
+    connect(&m_runner, &FeedRunner::olderPageTaken, this, &FrmMain::onOlderPageTaken);
     connect(&m_runner, &FeedRunner::autoRefreshDue, this, &FrmMain::onAutoRefreshDue);
     connect(&m_sideWindows, &SideWindows::securityChosen, this, &FrmMain::showSecurity);
     for (int i = 0; i < 3; ++i) {
         m_panels[i] = new ChartPanelWidget(i, m_session.results.overlays[i], central);
-        connect(m_panels[i], &ChartPanelWidget::mouseMovedTo, this, &FrmMain::onMouseMoved);
         connect(m_panels[i], &ChartPanelWidget::characterTyped, this,
                 [this](int, const QString& text) { m_sideWindows.openLookup(text); });
-        connect(m_panels[i], &ChartPanelWidget::chartKeyPressed, this, &FrmMain::onChartKey);
-        connect(m_panels[i], &ChartPanelWidget::pointerLeft, this, &FrmMain::onPointerLeft);
     }
+    m_chart = new ChartArea(
+        m_session, m_panels, [this] { return m_preferences.timeLinked; }, systemShortDate, this);
+    connect(m_chart, &ChartArea::olderBarsWanted, this, [this](const SeriesKey& series) {
+        m_runner.askOlder(series);
+        showDownloadNotices();
+    });
+    connect(m_chart, &ChartArea::watchlistPaged, this,
+            [this](int step) { m_watchlistArea->page(step, m_session.security.symbol); });
     buildMenus();
 #ifndef QT_NO_SESSIONMANAGER
     // A logout may end the program without a close event.
@@ -193,44 +197,22 @@ void FrmMain::layoutPass() {
 
 void FrmMain::runView(ViewPlan plan) {
     m_plan = std::move(plan);
-    // A bar chosen in the bars of another view means nothing in this one.
-    m_chosenDate.reset();
-    m_runner.show(seriesOfPlan(m_plan, m_session.security.symbol));
+    const std::vector<SeriesKey> series = seriesOfPlan(m_plan, m_session.security.symbol);
+    m_chart->showView(m_plan, series);
+    m_runner.show(series);
     drawView(false);
     refreshPanels(false);
     finishViewWhenDone();
 }
 
 void FrmMain::drawView(bool keepCrosshair) {
-    const std::array<Surface*, 3> surfaces{&m_panels[0]->surface(), &m_panels[1]->surface(),
-                                           &m_panels[2]->surface()};
-    beginView(m_session, m_plan);
     // Read first, then computed and drawn, so that a start-up trace tells the two apart.
-    std::vector<const BarTable*> kept;
-    for (const PanelJob& job : m_plan.jobs)
-        kept.push_back(&m_runner.bars(seriesOf(job, m_session.security.symbol)));
-    startupTrace::mark("bars read");
     for (std::size_t i = 0; i < m_plan.jobs.size(); ++i)
-        drawPanelJob(m_session, m_plan, m_plan.jobs[i], *kept[i], surfaces, systemShortDate);
+        m_chart->takeBars(i, m_runner.bars(seriesOf(m_plan.jobs[i], m_session.security.symbol)));
+    startupTrace::mark("bars read");
+    m_chart->draw(keepCrosshair);
     showDownloadNotices();
     startupTrace::mark("trends and drawing");
-    if (!keepCrosshair) hideBarInfo(m_session.results);
-    if (keepCrosshair && m_chosenDate) {
-        // The chosen bar stays chosen while new bars arrive: found again by its stamp.
-        const auto& shown = m_session.shown[static_cast<std::size_t>(m_activePanel)];
-        std::optional<int> row;
-        if (shown) row = rowStamped(shown->table, *m_chosenDate);
-        if (row) {
-            showChosenRow(*row);
-        } else {
-            m_chosenDate.reset();
-            hideReadouts(m_session.results);
-        }
-    } else if (keepCrosshair && m_lastMouse) {
-        const auto [panel, x, y] = *m_lastMouse;
-        onMouseMoved(int(panel), x, y);
-    }
-    for (ChartPanelWidget* p : m_panels) p->update();
 }
 
 void FrmMain::refreshPanels(bool force) {
@@ -242,8 +224,10 @@ void FrmMain::refreshPanels(bool force) {
 void FrmMain::showDownloadNotices() {
     for (const PanelJob& job : m_plan.jobs) {
         const SeriesKey series = seriesOf(job, m_session.security.symbol);
-        const bool waiting = m_runner.downloading(series) && m_runner.bars(series).rows.empty();
+        const bool waiting = m_runner.downloading(series) && !m_runner.feed().holdsBars(series);
         m_panels[job.panel]->setNotice(waiting ? QStringLiteral("正在下载…") : QString());
+        m_panels[job.panel]->setEdgeNotice(
+            m_runner.feed().pagingOlder(series) ? QStringLiteral("正在载入更早的K线…") : QString());
     }
 }
 
@@ -252,6 +236,12 @@ void FrmMain::onReplyTaken(bool onScreen, bool changed) {
     if (!onScreen) return;
     if (changed) drawView(true);
     finishViewWhenDone();
+}
+
+void FrmMain::onOlderPageTaken(bool onScreen, bool changed) {
+    showDownloadNotices();
+    if (onScreen && changed) drawView(true);
+    updateStatus();
 }
 
 void FrmMain::finishViewWhenDone() {
@@ -276,69 +266,6 @@ void FrmMain::onAutoRefreshDue() {
     if (!m_preferences.autoRefresh || !isEnabled()) return;
     refreshPanels(true);
     if (FrmScan* scan = m_sideWindows.scan(); scan && scan->isVisible()) scan->refresh();
-}
-
-void FrmMain::onMouseMoved(int panel, double x, double y) {
-    m_lastMouse = std::array<double, 3>{double(panel), x, y};
-    m_activePanel = panel;
-    m_chosenDate.reset();
-    std::array<PanelOuterSize, 3> sizes;
-    for (int i = 0; i < 3; ++i) sizes[i] = {m_panels[i]->widthTwips(), m_panels[i]->heightTwips()};
-    crosshairMouseMove(m_session.results, panel, x, y, sizes);
-    showBarsAt(m_session.results, m_session.shown, panel, x, m_preferences.timeLinked);
-    for (ChartPanelWidget* p : m_panels) p->updateOverlay();
-}
-
-void FrmMain::onPointerLeft() {
-    // Entering the next panel moves the mouse there and shows the boxes again.
-    m_lastMouse.reset();
-    m_chosenDate.reset();
-    hideBarInfo(m_session.results);
-    for (ChartPanelWidget* p : m_panels) p->updateOverlay();
-}
-
-void FrmMain::onChartKey(int key) {
-    if (key == Qt::Key_PageDown || key == Qt::Key_PageUp) {
-        m_watchlistArea->page(key == Qt::Key_PageDown ? 1 : -1, m_session.security.symbol);
-        return;
-    }
-    if (key == Qt::Key_Escape) {
-        m_lastMouse.reset();
-        m_chosenDate.reset();
-        hideReadouts(m_session.results);
-        for (ChartPanelWidget* p : m_panels) p->updateOverlay();
-        return;
-    }
-    const auto& shown = m_session.shown[static_cast<std::size_t>(m_activePanel)];
-    if (!shown) return;
-    // From the chosen bar, else from the bar under the pointer.
-    std::optional<int> from;
-    if (m_chosenDate) {
-        from = rowStamped(shown->table, *m_chosenDate);
-    } else if (m_lastMouse && int((*m_lastMouse)[0]) == m_activePanel) {
-        from = rowUnderX(m_session.shown, m_activePanel, (*m_lastMouse)[1]);
-    }
-    const BarKey barKey = key == Qt::Key_Left    ? BarKey::Left
-                          : key == Qt::Key_Right ? BarKey::Right
-                          : key == Qt::Key_Home  ? BarKey::Home
-                                                 : BarKey::End;
-    if (std::optional<int> row = stepped(from, barKey, shown->rows)) showChosenRow(*row);
-}
-
-void FrmMain::showChosenRow(int row) {
-    const std::optional<KeyedHair> hair = hairAtRow(m_session.results, m_session.shown, m_activePanel, row);
-    if (!hair) return;
-    m_chosenDate = m_session.shown[static_cast<std::size_t>(m_activePanel)]->table.rows[row].date;
-    std::array<PanelOuterSize, 3> sizes;
-    for (int i = 0; i < 3; ++i) sizes[i] = {m_panels[i]->widthTwips(), m_panels[i]->heightTwips()};
-    crosshairMouseMove(m_session.results, m_activePanel, hair->x, hair->y.value_or(0), sizes);
-    if (!hair->y) {
-        // A bar the scale cannot place has no height to read.
-        m_session.results.overlays[m_activePanel].horizontal.visible = false;
-        m_session.results.overlays[m_activePanel].box.visible = false;
-    }
-    showBarsAt(m_session.results, m_session.shown, m_activePanel, hair->x, m_preferences.timeLinked);
-    for (ChartPanelWidget* p : m_panels) p->updateOverlay();
 }
 
 void FrmMain::runCaptionedView(ViewPlan plan) {

@@ -21,6 +21,7 @@ class QScrollBar;
 
 namespace zorvik {
 
+class ChartArea;
 class ChartPanelWidget;
 class WatchlistWidget;
 class FrmJp;
@@ -86,6 +87,8 @@ private:
     /// A download came back: the view is drawn again when it shows the
     /// series and its bars changed.
     void onReplyTaken(bool onScreen, bool changed);
+    /// A page of older bars came back: the view is drawn again when its bars changed.
+    void onOlderPageTaken(bool onScreen, bool changed);
     /// Draws every panel of the view on screen from the bars kept for it, in
     /// panel order. `keepCrosshair`: the hairs stay where the mouse left them.
     void drawView(bool keepCrosshair);
@@ -95,13 +98,6 @@ private:
     void updateStatus();
     void onAutoRefreshDue();
     void savePreferences();
-    void onMouseMoved(int panel, double x, double y);
-    /// Hides the info boxes once the pointer has left the panels.
-    void onPointerLeft();
-    /// ←, →, Home, End and Esc read the chart; Page Up and Page Down page the watchlist.
-    void onChartKey(int key);
-    /// Puts the crosshair on `row` of the active panel, as the keys choose it.
-    void showChosenRow(int row);
     /// Runs a multi-period view other than GPSJ, then captions the title item.
     void runCaptionedView(ViewPlan plan);
     /// Makes `security` current, shows its multi-period view and captions the title item.
@@ -122,11 +118,9 @@ private:
     QLabel* m_statusLine = nullptr;
 
     FeedRunner m_runner;
-    ViewPlan m_plan;                                   ///< the view on screen
-    std::optional<std::array<double, 3>> m_lastMouse;  ///< panel, x, y of the last mouse move
-    int m_activePanel = 0;                             ///< the panel the pointer was last over
-    std::optional<DateTime> m_chosenDate;              ///< the bar chosen with the keys, by its stamp
+    ViewPlan m_plan;  ///< the view on screen
     std::array<ChartPanelWidget*, 3> m_panels{};
+    ChartArea* m_chart = nullptr;  ///< the panels as windows onto their series: crosshair, keys, zoom, scroll
     WatchlistArea* m_watchlistArea = nullptr;
     QAction* m_munDM = nullptr;
     QAction* m_autoRefreshItem = nullptr;

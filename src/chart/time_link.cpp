@@ -42,11 +42,13 @@ std::optional<long long> stampEnd(const std::optional<DateTime>& date, PeriodKin
     return midnight + date->hour * 3600LL + date->minute * 60LL + date->second;
 }
 
-std::optional<Span> spanOf(const TrendTable& table, std::size_t row, PeriodKind kind) {
-    const std::optional<long long> end = stampEnd(table.rows[row].date, kind);
+// `dateAt(i)` gives the stamp of row i of a table or series, oldest first.
+template <typename DateAt>
+std::optional<Span> spanOf(const DateAt& dateAt, std::size_t row, PeriodKind kind) {
+    const std::optional<long long> end = stampEnd(dateAt(row), kind);
     if (!end) return std::nullopt;
     if (row > 0) {
-        if (std::optional<long long> previous = stampEnd(table.rows[row - 1].date, kind)) {
+        if (std::optional<long long> previous = stampEnd(dateAt(row - 1), kind)) {
             return Span{*previous, *end};
         }
     }
@@ -54,21 +56,17 @@ std::optional<Span> spanOf(const TrendTable& table, std::size_t row, PeriodKind 
     return Span{kind == PeriodKind::Minutes ? *end - 1 : *end - secondsPerDay, *end};
 }
 
-}  // namespace
-
-bool isShorter(BarLength a, BarLength b) {
-    return periodLength(a) < periodLength(b);
-}
-
-std::optional<int> linkedRow(const TrendTable& source, BarLength sourcePeriod, int row,
-                             const TrendTable& target, BarLength targetPeriod) {
-    if (row < 0 || static_cast<std::size_t>(row) >= source.rows.size()) return std::nullopt;
+template <typename SourceDate, typename TargetDate>
+std::optional<int> linkedRowOf(const SourceDate& source, std::size_t sourceRows, BarLength sourcePeriod,
+                               int row, const TargetDate& target, std::size_t targetRows,
+                               BarLength targetPeriod) {
+    if (row < 0 || static_cast<std::size_t>(row) >= sourceRows) return std::nullopt;
     const std::optional<Span> moment = spanOf(source, static_cast<std::size_t>(row), sourcePeriod.kind);
     if (!moment) return std::nullopt;
     const bool intoShorter = isShorter(targetPeriod, sourcePeriod);
 
     std::optional<int> found;
-    for (std::size_t i = 0; i < target.rows.size(); ++i) {
+    for (std::size_t i = 0; i < targetRows; ++i) {
         const std::optional<Span> bar = spanOf(target, i, targetPeriod.kind);
         if (!bar) continue;
         if (intoShorter) {
@@ -79,6 +77,32 @@ std::optional<int> linkedRow(const TrendTable& source, BarLength sourcePeriod, i
         }
     }
     return found;
+}
+
+auto tableDates(const TrendTable& table) {
+    return [&table](std::size_t i) { return table.rows[i].date; };
+}
+
+auto seriesDates(std::span<const DateTime> dates) {
+    return [dates](std::size_t i) { return std::optional<DateTime>(dates[i]); };
+}
+
+}  // namespace
+
+bool isShorter(BarLength a, BarLength b) {
+    return periodLength(a) < periodLength(b);
+}
+
+std::optional<int> linkedRow(const TrendTable& source, BarLength sourcePeriod, int row,
+                             const TrendTable& target, BarLength targetPeriod) {
+    return linkedRowOf(tableDates(source), source.rows.size(), sourcePeriod, row, tableDates(target),
+                       target.rows.size(), targetPeriod);
+}
+
+std::optional<int> linkedSeriesRow(std::span<const DateTime> source, BarLength sourcePeriod, int row,
+                                   std::span<const DateTime> target, BarLength targetPeriod) {
+    return linkedRowOf(seriesDates(source), source.size(), sourcePeriod, row, seriesDates(target),
+                       target.size(), targetPeriod);
 }
 
 std::optional<int> rowStamped(const TrendTable& table, const DateTime& date) {

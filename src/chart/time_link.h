@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 
 #include "analysis/trend_table.h"
 #include "market/date_time.h"
@@ -32,6 +33,13 @@ bool isShorter(BarLength a, BarLength b);
 /// bar has no date.
 std::optional<int> linkedRow(const TrendTable& source, BarLength sourcePeriod, int row,
                              const TrendTable& target, BarLength targetPeriod);
+
+/// linkedRow over two whole series given by their stamps, oldest first
+/// (row 0 the oldest stored bar): the row of `target` whose bar covers the
+/// moment of row `row` of `source`, so that a panel scrolled to `row` takes
+/// the others along. Nothing where the target holds no bar for that moment.
+std::optional<int> linkedSeriesRow(std::span<const DateTime> source, BarLength sourcePeriod, int row,
+                                   std::span<const DateTime> target, BarLength targetPeriod);
 
 /// The row of `table` stamped `date`, so that a chosen bar stays chosen when a
 /// refresh adds rows before or after it. Nothing once it is no longer shown.

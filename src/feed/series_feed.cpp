@@ -30,7 +30,10 @@ void SeriesFeed::showView(std::vector<SeriesKey> series) {
         state(queued).queued = false;
         return true;
     });
-    for (const SeriesKey& s : m_shown) state(s).failure.reset();
+    for (const SeriesKey& s : m_shown) {
+        state(s).failure.reset();
+        state(s).olderStopped = false;
+    }
 }
 
 void SeriesFeed::refreshView(UnixSeconds now, bool force) {
@@ -75,7 +78,7 @@ ReplyEffect SeriesFeed::takeReply(const SeriesKey& series, BarTable bars, FetchF
         std::optional<BarTable> stored;
         // An older reply stores nothing: the stored bars are drawn as they are.
         if (merged.outcome == MergeOutcome::Stored || merged.outcome == MergeOutcome::OlderThanStored)
-            stored = m_store->newest(series.symbol, series.period, m_options.keptBars);
+            stored = readStored(series);
         if (stored) {
             changed = merged.changed || !hadBars || st.fromReply;
             st.kept = std::move(*stored);
@@ -103,13 +106,91 @@ ReplyEffect SeriesFeed::takeReply(const SeriesKey& series, BarTable bars, FetchF
     return {shown(series), changed};
 }
 
+std::optional<BarTable> SeriesFeed::readStored(const SeriesKey& series) {
+    if (!m_store) return std::nullopt;
+    return m_options.keptBars ? m_store->newest(series.symbol, series.period, *m_options.keptBars)
+                              : m_store->exportBars(series.symbol, series.period);
+}
+
+void SeriesFeed::askOlder(const SeriesKey& series) {
+    SeriesState& st = state(series);
+    if (!m_store || st.olderQueued || st.olderRunning || st.olderStopped || st.queued || st.running) return;
+    if (st.fromReply || st.kept.rows.empty() || !st.kept.rows.front().date) return;
+    const std::optional<OlderPageRange> range =
+        olderPageRange(std::string(periodKey(series.period)), *st.kept.rows.front().date);
+    if (!range) return;
+    const std::optional<bool> start = m_store->reachesSeriesStart(series.symbol, series.period);
+    if (!start || *start) return;
+    st.olderQueued = range;
+}
+
+std::vector<OlderPageRequest> SeriesFeed::takeOlderPages() {
+    std::vector<OlderPageRequest> start;
+    for (auto& [series, st] : m_series) {
+        if (!st.olderQueued) continue;
+        start.push_back(OlderPageRequest{series, *st.olderQueued});
+        st.olderQueued.reset();
+        st.olderRunning = true;
+    }
+    return start;
+}
+
+ReplyEffect SeriesFeed::takeOlderPage(const SeriesKey& series, BarTable page, FetchFailure failure) {
+    SeriesState& st = state(series);
+    st.olderRunning = false;
+    if (failure != FetchFailure::None || !m_store) {
+        st.olderStopped = true;
+        return {shown(series), false};
+    }
+    const BackfillResult merged = m_store->mergeOlder(series.symbol, series.period, page);
+    bool changed = false;
+    switch (merged.outcome) {
+        case BackfillOutcome::Joined:
+            st.rebasedForPage = false;
+            if (std::optional<BarTable> stored = readStored(series)) {
+                st.kept = std::move(*stored);
+                changed = true;
+            }
+            break;
+        case BackfillOutcome::Rebased:
+        case BackfillOutcome::NoJoint:
+            // The stored prices are on an older basis: the newest bars,
+            // merged, re-base the series, and the next page joins it. A page
+            // that still does not join after that never will.
+            if (st.rebasedForPage || st.queued || st.running) {
+                st.olderStopped = true;
+                break;
+            }
+            st.rebasedForPage = true;
+            st.queued = true;
+            m_queue.push_back(series);
+            break;
+        case BackfillOutcome::SeriesStart:
+        case BackfillOutcome::Unsound:
+        case BackfillOutcome::WriteFailed:
+            st.olderStopped = true;
+            break;
+    }
+    return {shown(series), changed};
+}
+
+bool SeriesFeed::pagingOlder(const SeriesKey& series) const {
+    auto it = m_series.find(series);
+    return it != m_series.end() && (it->second.olderQueued || it->second.olderRunning);
+}
+
 const BarTable& SeriesFeed::bars(const SeriesKey& series) {
     SeriesState& st = state(series);
     if (m_store && !st.fromReply) {
-        std::optional<BarTable> stored = m_store->newest(series.symbol, series.period, m_options.keptBars);
+        std::optional<BarTable> stored = readStored(series);
         if (stored && !stored->rows.empty()) st.kept = std::move(*stored);
     }
     return st.kept;
+}
+
+bool SeriesFeed::holdsBars(const SeriesKey& series) const {
+    auto it = m_series.find(series);
+    return it != m_series.end() && !it->second.kept.rows.empty();
 }
 
 bool SeriesFeed::downloading(const SeriesKey& series) const {

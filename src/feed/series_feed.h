@@ -8,6 +8,7 @@
 #include "feed/series_key.h"
 #include "market/bar_table.h"
 #include "market/fetcher.h"
+#include "market/older_page.h"
 #include "market/trading_clock.h"
 
 namespace zorvik {
@@ -19,8 +20,15 @@ struct FeedOptions {
     /// Downloads of the view on screen that run at once; downloads still
     /// running for views left do not count.
     int viewDownloads = 3;
-    /// Bars read from the store per series: as many as a reader asks for.
-    int keptBars = 320;
+    /// Bars read from the store per series, the newest; nothing: every
+    /// stored bar, so that a panel can be scrolled through all of them.
+    std::optional<int> keptBars{};
+};
+
+/// A page of older bars to download: the series and the dates to ask for.
+struct OlderPageRequest {
+    SeriesKey series;
+    OlderPageRange range;
 };
 
 /// What became of a reply handed to SeriesFeed::takeReply.
@@ -73,10 +81,40 @@ public:
     /// what the reader made of the reply).
     ReplyEffect takeReply(const SeriesKey& series, BarTable bars, FetchFailure failure, UnixSeconds now);
 
+    /// Asks for a page of the bars just older than the oldest stored bar of
+    /// `series` (a panel came near it). Nothing is asked without a store,
+    /// for minute bars (the service has no older pages), while a page or a
+    /// download of the newest bars of the series is on its way, once the
+    /// store holds the series' start, or once paging stopped for it since
+    /// the view was shown (a failed or unreadable page, or a page that did
+    /// not join the stored bars even after they were re-based).
+    void askOlder(const SeriesKey& series);
+
+    /// The pages to download now, taken off the queue and counted as on
+    /// their way.
+    std::vector<OlderPageRequest> takeOlderPages();
+
+    /// Takes the result of a page takeOlderPages gave: `page` oldest first,
+    /// no bars with `failure` None being the service's answer that it has
+    /// none in the range. The page is merged as older bars where its newest
+    /// bar equals the stored bar of its date; with nothing older the
+    /// series' start is recorded and paging stops; where it differs (the
+    /// prices were re-based since) a download of the newest bars is queued,
+    /// whose merge re-bases the stored series, and the next askOlder pages
+    /// again.
+    ReplyEffect takeOlderPage(const SeriesKey& series, BarTable page, FetchFailure failure);
+
+    /// Whether a page of older bars of `series` is on its way.
+    bool pagingOlder(const SeriesKey& series) const;
+
     /// The bars to draw for `series`: the reply the store could not take;
-    /// else the newest stored bars, read again since another copy of the
+    /// else the stored bars (FeedOptions::keptBars), read again since another copy of the
     /// program may have stored newer ones; else the last reply kept.
     const BarTable& bars(const SeriesKey& series);
+
+    /// Whether bars are kept for `series`, as bars() last read them or a
+    /// reply left them; reads nothing.
+    bool holdsBars(const SeriesKey& series) const;
 
     /// Whether a download of `series` is queued or running.
     bool downloading(const SeriesKey& series) const;
@@ -102,8 +140,15 @@ private:
         std::optional<UnixSeconds> refreshedAt;  ///< last sound reply this run
         bool queued = false;
         bool running = false;
-        std::optional<FetchFailure> failure;  ///< the last download failed, since shown
+        std::optional<FetchFailure> failure;        ///< the last download failed, since shown
+        std::optional<OlderPageRange> olderQueued;  ///< a page of older bars to ask for
+        bool olderRunning = false;                  ///< a page of older bars is on its way
+        bool olderStopped = false;                  ///< no more pages since the view was shown
+        bool rebasedForPage = false;                ///< the last page did not join: re-based since
     };
+
+    /// The stored bars of `series` as FeedOptions::keptBars asks.
+    std::optional<BarTable> readStored(const SeriesKey& series);
 
     bool shown(const SeriesKey& series) const;
     std::optional<UnixSeconds> lastRefreshed(const SeriesKey& series);

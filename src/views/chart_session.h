@@ -14,7 +14,7 @@ namespace zorvik {
 struct ChartSession {
     CurrentSecurity security;
     PanelSettings settings;
-    BarTable bars;
+    BarTable bars;  ///< the bars of the panel drawn last (a stretch drawn: the shown ones and the one before)
     TrendTable trend;
     ChartLayout layout;
     ChartResults results;  ///< what the panel drawers found, as the views stored it

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/series_trend.h"
 #include "chart/chart_results.h"
 #include "chart/surface.h"
 #include "views/chart_session.h"
@@ -52,5 +53,16 @@ BarTable loadPanelJob(const PanelJob& job, const std::string& symbol, Fetcher& f
 /// become the job's, then its drawers run and their results are stored.
 void drawPanelJob(ChartSession& session, const ViewPlan& plan, const PanelJob& job, BarTable bars,
                   const std::array<Surface*, 3>& panels, const DateFormatter& shortDate);
+
+/// Draws one panel job from the barsShown + 1 bars ending at `newestRow` of
+/// a whole stored series (row 0 its oldest bar), as the panel's span has them: the
+/// trend values kept in `series`, the first shown bar read against the
+/// stored bar before it. The session's bars become the shown bars and the
+/// one before them. The evaluation rows and the current price stay those of
+/// the series' newest bar whatever stretch is shown. With the newest bar and
+/// the job's barsShown it draws what drawPanelJob draws from the same bars.
+void drawPanelStretch(ChartSession& session, const ViewPlan& plan, const PanelJob& job,
+                      const SeriesTrend& series, int newestRow, int barsShown,
+                      const std::array<Surface*, 3>& panels, const DateFormatter& shortDate);
 
 }  // namespace zorvik

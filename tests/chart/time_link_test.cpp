@@ -6,6 +6,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace zorvik {
 namespace {
@@ -72,6 +73,19 @@ TEST_P(LinkedRow, FindsTheBarCoveringTheSameMoment) {
     EXPECT_EQ(linkedRow(*c.source, c.sourcePeriod, c.row, *c.target, c.targetPeriod), c.linked);
 }
 
+std::vector<DateTime> datesOf(const TrendTable& table) {
+    std::vector<DateTime> dates;
+    for (const TrendRow& row : table.rows) dates.push_back(*row.date);
+    return dates;
+}
+
+// A panel scrolled over a whole stored series links by the same rule.
+TEST_P(LinkedRow, WholeSeriesOfTheSameStampsLinkTheSameRows) {
+    const LinkCase& c = GetParam();
+    EXPECT_EQ(linkedSeriesRow(datesOf(*c.source), c.sourcePeriod, c.row, datesOf(*c.target), c.targetPeriod),
+              c.linked);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Periods, LinkedRow,
     testing::Values(
@@ -100,6 +114,12 @@ INSTANTIATE_TEST_SUITE_P(
         LinkCase{"OldestWeekBeforeTheDays", &weeks, week, 0, &days, day, std::nullopt},
         LinkCase{"RowOutsideTheSource", &days, day, 6, &weeks, week, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LinkedRow, ARowBeforeTheSeriesOrAnEmptySeriesLinksNothing) {
+    EXPECT_EQ(linkedSeriesRow(datesOf(days), day, -1, datesOf(weeks), week), std::nullopt);
+    EXPECT_EQ(linkedSeriesRow({}, day, 0, datesOf(weeks), week), std::nullopt);
+    EXPECT_EQ(linkedSeriesRow(datesOf(days), day, 2, {}, week), std::nullopt);
+}
 
 TEST(LinkedRow, BarsWithoutADateLinkNothing) {
     TrendTable undated = days;

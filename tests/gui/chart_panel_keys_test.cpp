@@ -27,8 +27,8 @@ Q_DECLARE_METATYPE(chart_panel_keys::Outcome)
 using chart_panel_keys::Outcome;
 
 // What a key typed on a chart panel of the real main window does: a character
-// opens the keyboard wizard with it; ←/→/Home/End read the bars, Esc hides the
-// readouts, Page Up/Down page the watchlist; other keys do nothing.
+// opens the keyboard wizard with it; ←/→/Home/End read the bars, ↑/↓ zoom, Esc
+// hides the readouts, Page Up/Down page the watchlist; other keys do nothing.
 class ChartPanelKeysTest : public QObject {
     Q_OBJECT
 
@@ -88,7 +88,7 @@ private slots:
 
     // Changed from the earlier table: Escape no longer opens the wizard, and
     // Left/Right/Home/End/Page Up/Page Down have their own tests below; Up
-    // and Down still do nothing.
+    // and Down zoom the chart (see the chart history test).
     void typedKey_data() {
         QTest::addColumn<int>("panel");
         QTest::addColumn<int>("key");
@@ -113,8 +113,6 @@ private slots:
         // Escape carries one too, but is the chart's: with nothing shown it changes nothing.
         QTest::newRow("Escape") << 0 << int(Qt::Key_Escape) << "\x1b" << none << nothing << "";
         // Keys without a character do nothing.
-        QTest::newRow("Up") << 2 << int(Qt::Key_Up) << "" << none << nothing << "";
-        QTest::newRow("Down") << 0 << int(Qt::Key_Down) << "" << none << nothing << "";
         QTest::newRow("F10") << 1 << int(Qt::Key_F10) << "" << none << nothing << "";
         QTest::newRow("F12") << 2 << int(Qt::Key_F12) << "" << none << nothing << "";
         QTest::newRow("Shift alone") << 0 << int(Qt::Key_Shift) << "" << shift << nothing << "";
@@ -176,8 +174,9 @@ private slots:
                                          << QStringLiteral("2026-12-11 周五 14:00");
         QTest::newRow("Home, Right") << QList<int>{Qt::Key_Home, Qt::Key_Right} << 1
                                      << QStringLiteral("2026-11-18 周三 10:00");
-        QTest::newRow("Home, Left stops at the oldest")
-            << QList<int>{Qt::Key_Home, Qt::Key_Left} << 0 << oldest;
+        // At the oldest shown bar, ← shows the bar before it, where the hair stays.
+        QTest::newRow("Home, Left scrolls one bar back")
+            << QList<int>{Qt::Key_Home, Qt::Key_Left} << 0 << QStringLiteral("2026-11-17 周二 14:30");
         QTest::newRow("End, Right stops at the newest")
             << QList<int>{Qt::Key_End, Qt::Key_Right} << 144 << newest;
     }

@@ -82,7 +82,8 @@ private slots:
         QCOMPARE(label(2), "日线");
         const EvaluationRow& price = m_window->session().results.evaluation->at(9);
         QCOMPARE(*price.value, 3300.0);  // the stand-in's newest close of sh000001
-        QCOMPARE(m_window->session().bars.rows.size(), size_t(320));
+        // The bars of the panel drawn last: the 145 it shows and the one before them.
+        QCOMPARE(m_window->session().bars.rows.size(), size_t(146));
         // Panels: the outer width less 3255, 375 and 350 twips; a third of (outer height
         // - 1000 twips - the status line's height), so the status line covers nothing.
         const double perTwip = m_window->logicalDpiX() / 1440.0;

@@ -1,0 +1,270 @@
+#include "app/chart_area.h"
+
+#include <algorithm>
+
+#include "app/chart_panel_widget.h"
+#include "chart/bar_reading.h"
+#include "chart/bar_slots.h"
+#include "chart/shown_bars.h"
+#include "chart/time_link.h"
+
+namespace zorvik {
+
+ChartArea::ChartArea(ChartSession& session, const std::array<ChartPanelWidget*, 3>& panels,
+                     std::function<bool()> timeLinked, DateFormatter shortDate, QObject* parent)
+    : QObject(parent),
+      m_session(session),
+      m_panels(panels),
+      m_timeLinked(std::move(timeLinked)),
+      m_shortDate(std::move(shortDate)) {
+    for (ChartPanelWidget* panel : m_panels) {
+        connect(panel, &ChartPanelWidget::mouseMovedTo, this, &ChartArea::onMouseMoved);
+        connect(panel, &ChartPanelWidget::chartKeyPressed, this, &ChartArea::onChartKey);
+        connect(panel, &ChartPanelWidget::pointerLeft, this, &ChartArea::onPointerLeft);
+        connect(panel, &ChartPanelWidget::wheelTurned, this, &ChartArea::onWheel);
+        connect(panel, &ChartPanelWidget::dragStarted, this, &ChartArea::onDragStarted);
+        connect(panel, &ChartPanelWidget::draggedBy, this, &ChartArea::onDragged);
+    }
+}
+
+void ChartArea::showView(ViewPlan plan, std::vector<SeriesKey> series) {
+    m_plan = std::move(plan);
+    m_jobs.clear();
+    for (std::size_t i = 0; i < m_plan.jobs.size() && i < series.size(); ++i) {
+        const PanelJob& job = m_plan.jobs[i];
+        m_jobs.push_back(JobState{series[i],
+                                  jobBarLength(job.minuteBars, job.minuteScale, job.dayScale),
+                                  {},
+                                  PanelSpan(job.barsShown)});
+    }
+    std::erase_if(m_trends, [&series](const auto& kept) {
+        return std::find(series.begin(), series.end(), kept.first) == series.end();
+    });
+    m_chosenDate.reset();
+    m_dragStart.reset();
+}
+
+void ChartArea::takeBars(std::size_t job, const BarTable& bars) {
+    if (job >= m_jobs.size()) return;
+    JobState& state = m_jobs[job];
+    SeriesTrend& trend = m_trends[state.series];
+    trend.update(bars);
+    state.dates.clear();
+    state.dates.reserve(trend.bars().rows.size());
+    for (const Bar& bar : trend.bars().rows) state.dates.push_back(bar.date.value_or(DateTime{}));
+}
+
+const PanelSpan* ChartArea::span(int panel) const {
+    const JobState* job = jobOf(panel);
+    return job ? &job->span : nullptr;
+}
+
+ChartArea::JobState* ChartArea::jobOf(int panel) {
+    return const_cast<JobState*>(std::as_const(*this).jobOf(panel));
+}
+
+const ChartArea::JobState* ChartArea::jobOf(int panel) const {
+    for (std::size_t i = 0; i < m_jobs.size(); ++i)
+        if (m_plan.jobs[i].panel == panel) return &m_jobs[i];
+    // The indicator panels of a single-period view show the stretch of its one job.
+    for (std::size_t i = 0; i < m_jobs.size(); ++i)
+        if (m_plan.jobs[i].withIndicators) return &m_jobs[i];
+    return nullptr;
+}
+
+void ChartArea::draw(bool keepCrosshair) {
+    const std::array<Surface*, 3> surfaces{&m_panels[0]->surface(), &m_panels[1]->surface(),
+                                           &m_panels[2]->surface()};
+    beginView(m_session, m_plan);
+    for (std::size_t i = 0; i < m_jobs.size(); ++i) {
+        const JobState& job = m_jobs[i];
+        const SpanRows rows = job.span.rows(job.dates);
+        drawPanelStretch(m_session, m_plan, m_plan.jobs[i], m_trends[job.series], rows.newest,
+                         job.span.barsShown(), surfaces, m_shortDate);
+    }
+    restoreCrosshair(keepCrosshair);
+    for (const JobState& job : m_jobs)
+        if (job.span.wantsOlderBars(job.dates, job.length.kind, false)) emit olderBarsWanted(job.series);
+}
+
+std::array<PanelOuterSize, 3> ChartArea::panelSizes() const {
+    std::array<PanelOuterSize, 3> sizes;
+    for (int i = 0; i < 3; ++i) sizes[i] = {m_panels[i]->widthTwips(), m_panels[i]->heightTwips()};
+    return sizes;
+}
+
+void ChartArea::updateOverlays() {
+    for (ChartPanelWidget* p : m_panels) p->updateOverlay();
+}
+
+void ChartArea::restoreCrosshair(bool keepCrosshair) {
+    if (!keepCrosshair) hideBarInfo(m_session.results);
+    if (keepCrosshair && m_chosenDate) {
+        // The chosen bar stays chosen while new bars arrive: found again by its stamp.
+        const auto& shown = m_session.shown[static_cast<std::size_t>(m_activePanel)];
+        std::optional<int> row;
+        if (shown) row = rowStamped(shown->table, *m_chosenDate);
+        if (row) {
+            showChosenRow(*row);
+        } else {
+            m_chosenDate.reset();
+            hideReadouts(m_session.results);
+        }
+    } else if (keepCrosshair && m_lastMouse) {
+        const auto [panel, x, y] = *m_lastMouse;
+        onMouseMoved(int(panel), x, y);
+    }
+    for (ChartPanelWidget* p : m_panels) p->update();
+}
+
+void ChartArea::onMouseMoved(int panel, double x, double y) {
+    m_lastMouse = std::array<double, 3>{double(panel), x, y};
+    m_activePanel = panel;
+    m_chosenDate.reset();
+    crosshairMouseMove(m_session.results, panel, x, y, panelSizes());
+    showBarsAt(m_session.results, m_session.shown, panel, x, m_timeLinked());
+    updateOverlays();
+}
+
+void ChartArea::onPointerLeft() {
+    // Entering the next panel moves the mouse there and shows the boxes again.
+    m_lastMouse.reset();
+    m_chosenDate.reset();
+    hideBarInfo(m_session.results);
+    updateOverlays();
+}
+
+std::optional<int> ChartArea::hairRow() const {
+    const auto& shown = m_session.shown[static_cast<std::size_t>(m_activePanel)];
+    if (!shown) return std::nullopt;
+    if (m_chosenDate) return rowStamped(shown->table, *m_chosenDate);
+    if (m_lastMouse && int((*m_lastMouse)[0]) == m_activePanel)
+        return rowUnderX(m_session.shown, m_activePanel, (*m_lastMouse)[1]);
+    return std::nullopt;
+}
+
+void ChartArea::onChartKey(int key) {
+    if (key == Qt::Key_PageDown || key == Qt::Key_PageUp) {
+        emit watchlistPaged(key == Qt::Key_PageDown ? 1 : -1);
+        return;
+    }
+    if (key == Qt::Key_Escape) {
+        m_lastMouse.reset();
+        m_chosenDate.reset();
+        hideReadouts(m_session.results);
+        updateOverlays();
+        return;
+    }
+    const auto& shown = m_session.shown[static_cast<std::size_t>(m_activePanel)];
+    JobState* job = jobOf(m_activePanel);
+    if (!shown || !job) return;
+    const SpanRows rows = job->span.rows(job->dates);
+    // A table row is a series row counted from the left end of the stretch.
+    const int leftEnd = rows.newest - job->span.barsShown();
+    // From the chosen bar, else from the bar under the pointer.
+    const std::optional<int> from = hairRow();
+    if (key == Qt::Key_Up || key == Qt::Key_Down) {
+        zoom(m_activePanel, key == Qt::Key_Up, from ? leftEnd + *from : rows.newest);
+        return;
+    }
+    // At either end of the stretch, ← and → move it one bar, End goes back
+    // to the newest bar; the hair stays at that end.
+    const bool atOldest = from && shown->rows && *from == shown->rows->first;
+    const bool atNewest = from && shown->rows && *from == shown->rows->last;
+    if (key == Qt::Key_Left && atOldest && rows.first > 0) {
+        job->span.scrollBy(job->dates, -1);
+        chooseSeriesRow(m_activePanel, rows.first - 1);
+        return;
+    }
+    if ((key == Qt::Key_Right || key == Qt::Key_End) && atNewest && !job->span.followsNewest()) {
+        if (key == Qt::Key_Right) {
+            job->span.scrollBy(job->dates, 1);
+        } else {
+            job->span.toNewest();
+        }
+        chooseSeriesRow(m_activePanel, job->span.rows(job->dates).newest);
+        return;
+    }
+    const BarKey barKey = key == Qt::Key_Left    ? BarKey::Left
+                          : key == Qt::Key_Right ? BarKey::Right
+                          : key == Qt::Key_Home  ? BarKey::Home
+                                                 : BarKey::End;
+    if (std::optional<int> row = stepped(from, barKey, shown->rows)) showChosenRow(*row);
+}
+
+void ChartArea::chooseSeriesRow(int panel, int row) {
+    const JobState* job = jobOf(panel);
+    if (!job || row < 0 || row >= static_cast<int>(job->dates.size())) return;
+    m_chosenDate = job->dates[static_cast<std::size_t>(row)];
+    linkSpans(panel);
+    redraw();
+}
+
+void ChartArea::zoom(int panel, bool in, int anchor) {
+    JobState* job = jobOf(panel);
+    const auto& shown = m_session.shown[static_cast<std::size_t>(panel)];
+    if (!job || !shown) return;
+    if (in) {
+        job->span.zoomIn(job->dates, anchor);
+    } else {
+        const ChartPanelWidget& widget = *m_panels[static_cast<std::size_t>(panel)];
+        const double plotPx =
+            widget.surface().twipsScale().exactPixels({shown->frame.plotWidth}) * widget.devicePixelRatioF();
+        job->span.zoomOut(job->dates, anchor, static_cast<int>(plotPx));
+    }
+    redraw();
+}
+
+void ChartArea::onWheel(int panel, double x, int notches) {
+    JobState* job = jobOf(panel);
+    if (!job) return;
+    const int leftEnd = job->span.rows(job->dates).newest - job->span.barsShown();
+    const std::optional<int> under = rowUnderX(m_session.shown, panel, x);
+    const int anchor = under ? leftEnd + *under : job->span.rows(job->dates).newest;
+    // Away from the user shows fewer bars, as ↑ does.
+    for (int i = 0; i < std::abs(notches); ++i) zoom(panel, notches > 0, anchor);
+}
+
+void ChartArea::onDragStarted(int panel) {
+    const JobState* job = jobOf(panel);
+    if (job) m_dragStart = job->span;
+}
+
+void ChartArea::onDragged(int panel, double dx) {
+    JobState* job = jobOf(panel);
+    const auto& shown = m_session.shown[static_cast<std::size_t>(panel)];
+    if (!job || !shown || !m_dragStart) return;
+    const PanelSpan moved = m_dragStart->dragged(job->dates, dx, shown->barStep);
+    if (moved.rows(job->dates).newest == job->span.rows(job->dates).newest) return;
+    job->span = moved;
+    linkSpans(panel);
+    redraw();
+}
+
+void ChartArea::linkSpans(int panel) {
+    const JobState* source = jobOf(panel);
+    if (!source || !m_timeLinked()) return;
+    const int newest = source->span.rows(source->dates).newest;
+    for (JobState& target : m_jobs) {
+        if (&target == source) continue;
+        if (const auto row =
+                linkedSeriesRow(source->dates, source->length, newest, target.dates, target.length))
+            target.span.showNewestAt(target.dates, *row);
+    }
+}
+
+void ChartArea::showChosenRow(int row) {
+    const std::optional<KeyedHair> hair = hairAtRow(m_session.results, m_session.shown, m_activePanel, row);
+    if (!hair) return;
+    m_chosenDate = m_session.shown[static_cast<std::size_t>(m_activePanel)]->table.rows[row].date;
+    crosshairMouseMove(m_session.results, m_activePanel, hair->x, hair->y.value_or(0), panelSizes());
+    if (!hair->y) {
+        // A bar the scale cannot place has no height to read.
+        m_session.results.overlays[m_activePanel].horizontal.visible = false;
+        m_session.results.overlays[m_activePanel].box.visible = false;
+    }
+    showBarsAt(m_session.results, m_session.shown, m_activePanel, hair->x, m_timeLinked());
+    updateOverlays();
+}
+
+}  // namespace zorvik

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QObject>
+#include <array>
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "analysis/series_trend.h"
+#include "chart/crosshair.h"
+#include "chart/panel_span.h"
+#include "feed/series_key.h"
+#include "market/date_time.h"
+#include "views/chart_session.h"
+#include "views/views.h"
+
+namespace zorvik {
+
+class ChartPanelWidget;
+
+/// The three chart panels of the main window as windows onto whole stored
+/// series: per panel the stretch it shows (a PanelSpan) and the series' kept
+/// trend values; the crosshair following the mouse, the info boxes, and the
+/// keys, wheel and drags that read, zoom and scroll the bars. Reads and
+/// writes the session's results and shown bars.
+class ChartArea : public QObject {
+    Q_OBJECT
+public:
+    /// Drives `panels` (top to bottom) over `session`; `timeLinked` tells
+    /// whether 时间联动 is on; `shortDate` writes the date labels.
+    ChartArea(ChartSession& session, const std::array<ChartPanelWidget*, 3>& panels,
+              std::function<bool()> timeLinked, DateFormatter shortDate, QObject* parent);
+
+    /// A view starts: `series` are the series of the jobs of `plan`, in job
+    /// order. Every panel starts at its default stretch (the newest bar, the
+    /// job's barsShown) and no bar is chosen. Trend values kept for a series
+    /// the view shows again stay.
+    void showView(ViewPlan plan, std::vector<SeriesKey> series);
+
+    /// The whole stored series of job `job` (row 0 oldest) as it is now;
+    /// trend values of bars it leaves unchanged are kept.
+    void takeBars(std::size_t job, const BarTable& bars);
+
+    /// Draws every panel of the view from its stretch, in job order, then,
+    /// with `keepCrosshair`, keeps the bar chosen with the keys (found again
+    /// by its stamp) or the hairs where the mouse left them; without, hides
+    /// the info boxes. Asks for older bars where a stretch nears the oldest.
+    void draw(bool keepCrosshair);
+
+    /// The stretch panel `panel` shows; nothing for a panel the view leaves empty.
+    const PanelSpan* span(int panel) const;
+
+signals:
+    /// Page Up (-1) or Page Down (+1) was typed on a panel.
+    void watchlistPaged(int step);
+    /// A panel's stretch came within one screen of the oldest stored bar of `series`.
+    void olderBarsWanted(const SeriesKey& series);
+
+private:
+    /// One job of the view on screen: its series and the stretch shown.
+    struct JobState {
+        SeriesKey series;
+        BarLength length;
+        std::vector<DateTime> dates;  ///< the stamps of the series' bars, oldest first
+        PanelSpan span{144};
+    };
+
+    void onMouseMoved(int panel, double x, double y);
+    /// Hides the info boxes once the pointer has left the panels.
+    void onPointerLeft();
+    /// ←, →, Home and End read the chart (scrolling at the ends of the
+    /// stretch), ↑ and ↓ zoom, Esc hides the readouts; Page Up and Page Down
+    /// page the watchlist.
+    void onChartKey(int key);
+    void onWheel(int panel, double x, int notches);
+    void onDragStarted(int panel);
+    void onDragged(int panel, double dx);
+    /// Puts the crosshair on `row` of the active panel, as the keys choose it.
+    void showChosenRow(int row);
+    /// Draws again after a zoom or scroll, keeping the crosshair.
+    void redraw() { draw(true); }
+    /// The row of the active panel the hair reads: the chosen bar, else the
+    /// bar under the pointer; nothing when neither is on the panel.
+    std::optional<int> hairRow() const;
+    /// Zooms panel `panel` one step in or out, keeping the series row `anchor` in place.
+    void zoom(int panel, bool in, int anchor);
+    /// Makes the series row `row` of panel `panel` the chosen bar, by its stamp.
+    void chooseSeriesRow(int panel, int row);
+    /// With 时间联动 on, moves the other panels so that their newest shown
+    /// bars cover the moment of panel `panel`'s newest shown bar.
+    void linkSpans(int panel);
+    JobState* jobOf(int panel);
+    const JobState* jobOf(int panel) const;
+    void restoreCrosshair(bool keepCrosshair);
+    void updateOverlays();
+    std::array<PanelOuterSize, 3> panelSizes() const;
+
+    ChartSession& m_session;
+    std::array<ChartPanelWidget*, 3> m_panels;
+    std::function<bool()> m_timeLinked;
+    DateFormatter m_shortDate;
+    ViewPlan m_plan;
+    std::vector<JobState> m_jobs;                      ///< one per job of m_plan
+    std::map<SeriesKey, SeriesTrend> m_trends;         ///< of the series of m_jobs
+    std::optional<PanelSpan> m_dragStart;              ///< the dragged panel's span as the drag began
+    std::optional<std::array<double, 3>> m_lastMouse;  ///< panel, x, y of the last mouse move
+    int m_activePanel = 0;                             ///< the panel the pointer was last over
+    std::optional<DateTime> m_chosenDate;              ///< the bar chosen with the keys, by its stamp
+};
+
+}  // namespace zorvik
