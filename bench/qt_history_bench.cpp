@@ -18,6 +18,7 @@
 #include "history_bar_set.h"
 #include "qt/qt_surface.h"
 #include "qt_bench_main.h"
+#include "views/views.h"
 
 namespace zorvik {
 namespace {
@@ -99,6 +100,32 @@ void zoomStepThreePanels(benchmark::State& state) {
     state.SetLabel("1600 <-> 2000 bars, 3 panels 3840x700");
 }
 BENCHMARK(zoomStepThreePanels)->Unit(benchmark::kMillisecond);
+
+// The same scroll step as the window takes it: the three panels of the
+// day/week/month view drawn from their stretches with the session's results,
+// the shown bars for the crosshair and the evaluation kept on the newest bar.
+void windowScrollStepThreePanels(benchmark::State& state) {
+    HistoryPanels panels;
+    const ViewPlan plan = planZQSX();
+    ChartSession session;
+    const std::array<Surface*, 3> surfaces{panels.surfaces[0].get(), panels.surfaces[1].get(),
+                                           panels.surfaces[2].get()};
+    panels.spans[0].scrollBy(panels.dates[0], -1000);
+    int direction = -1;
+    for (auto _ : state) {
+        panels.spans[0].scrollBy(panels.dates[0], direction);
+        direction = -direction;
+        beginView(session, plan);
+        for (int p = 0; p < 3; ++p) {
+            drawPanelStretch(session, plan, plan.jobs[p], panels.trends[p],
+                             panels.spans[p].rows(panels.dates[p]).newest, panels.spans[p].barsShown(),
+                             surfaces, systemShortDate);
+        }
+        benchmark::DoNotOptimize(session.results);
+    }
+    state.SetLabel("drawPanelStretch, 3 panels 3840x700, 2000 + 145 + 145 bars");
+}
+BENCHMARK(windowScrollStepThreePanels)->Unit(benchmark::kMillisecond);
 
 // Where a step's time goes: one price panel of 2,000 or 145 bars alone.
 void redrawOnePanel(benchmark::State& state) {

@@ -44,9 +44,10 @@ int SeriesTrend::update(BarTable bars) {
     for (std::size_t row = 0; row < m_bars.rows.size(); ++row) {
         // A kept bar's values still hold when every bar they were made from
         // is unchanged: all its predecessors when none were added in front,
-        // else only once its whole 145-bar reach lay among the kept bars.
+        // else only where they were computed from its whole reach among the
+        // kept bars (a kept bar short of its reach gains values now).
         const bool keptBar = row >= offset && row - offset < same;
-        if (keptBar && (offset == 0 || row - offset >= static_cast<std::size_t>(kFitReach))) {
+        if (keptBar && (offset == 0 || row - offset > static_cast<std::size_t>(kFitReach))) {
             m_trend[row] = kept[row - offset];
         } else {
             m_trend[row] = compute(closes, static_cast<int>(row));

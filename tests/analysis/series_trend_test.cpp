@@ -95,9 +95,11 @@ TEST(SeriesTrend, AnUpdateComputesOnlyTheBarsWhosePredecessorsChanged) {
         {"nothing changed", stretch(all, 300, 1299), stretch(all, 300, 1299), 0},
         {"newer bars added", stretch(all, 300, 1294), stretch(all, 300, 1299), 5},
         {"the newest bar changed", stretch(all, 300, 1299), newestChanged, 1},
-        // 300 new bars, and the first 144 kept ones gain predecessors in their reach.
-        {"older bars added in front", stretch(all, 300, 1299), stretch(all, 0, 1299), 300 + 144},
-        {"older in front and newer behind", stretch(all, 300, 1290), stretch(all, 0, 1299), 300 + 144 + 9},
+        // 300 new bars, and the first 145 kept ones gain predecessors in their
+        // reach: the oldest kept bar with all 145 closes of its reach had no
+        // fit yet either, as the fits start one bar later.
+        {"older bars added in front", stretch(all, 300, 1299), stretch(all, 0, 1299), 300 + 145},
+        {"older in front and newer behind", stretch(all, 300, 1290), stretch(all, 0, 1299), 300 + 145 + 9},
         {"re-based prices", stretch(all, 300, 1299), rebased, 1000},
         {"the older bars deleted", stretch(all, 0, 1299), stretch(all, 300, 1299), 1000},
         {"emptied", stretch(all, 0, 1299), BarTable{}, 0},
@@ -111,6 +113,8 @@ TEST(SeriesTrend, AnUpdateComputesOnlyTheBarsWhosePredecessorsChanged) {
             expectSameTable(trend.shown(row, 144), MSTB(stretch(c.after, 0, row), 144),
                             std::string(c.name) + " at " + std::to_string(row));
         }
+        // Every bar, those next to where older bars joined included.
+        if (newest >= 0) expectSameTable(trend.shown(newest, newest), MSTB(c.after, newest), c.name);
     }
 }
 
