@@ -6,36 +6,23 @@
 #include <QDate>
 #include <QLabel>
 #include <QLocale>
-#include <QMenu>
-#include <QMenuBar>
-#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTimer>
 #include <QWindow>
-#include <cmath>
 
-#include "about/about_window.h"
 #include "app/chart_panel_widget.h"
 #include "app/menu_tables.h"
 #include "app/panel_series.h"
 #include "app/startup_trace.h"
 #include "app/status_text.h"
-#include "app/watchlist_widget.h"
-#include "archive/picture_window.h"
 #include "archive/qt_snapshot.h"
-#include "archive/snapshot_folder.h"
-#include "barstore/sound_reply.h"
 #include "chart/bar_reading.h"
 #include "chart/bar_slots.h"
 #include "chart/crosshair.h"
-#include "evaluation/evaluation_window.h"
-#include "lookup/embedded_directory.h"
-#include "lookup/wizard_window.h"
 #include "qt/twips_scale.h"
 #include "scan/scan_targets.h"
 #include "scan/scan_window.h"
-#include "watchlist/watchlist_paging.h"
 
 namespace zorvik {
 namespace {
@@ -51,11 +38,11 @@ std::string systemShortDate(const DateTime& d) {
 
 }  // namespace
 
-FrmMain::FrmMain(MainWindowDeps deps) : m_deps(std::move(deps)) {
+FrmMain::FrmMain(MainWindowDeps deps)
+    : m_deps(std::move(deps)),
+      m_runner(m_deps),
+      m_sideWindows(this, *m_deps.prompter, m_deps.settings.dataDir) {
     setWindowTitle(QStringLiteral("ZORVIK"));
-    // The feed starts at most three downloads of the view on screen; those of
-    // views left may still run beside them until they end.
-    m_downloads.setMaxThreadCount(12);
     m_statusLine = new QLabel(this);
     m_statusLine->setObjectName(QStringLiteral("statusLine"));
     statusBar()->addWidget(m_statusLine, 1);
@@ -64,22 +51,17 @@ FrmMain::FrmMain(MainWindowDeps deps) : m_deps(std::move(deps)) {
     central->setAutoFillBackground(true);
     setCentralWidget(central);
 
-    m_watchlistPanel = new WatchlistWidget(central);
-    connect(m_watchlistPanel, &WatchlistWidget::pressedAt, this, &FrmMain::onWatchlistPressed);
-    m_scrollBar = new QScrollBar(Qt::Vertical, central);
-    m_scrollBar->setObjectName(QStringLiteral("VSC_MY"));
-    m_scrollBar->setRange(1, 3000);
-    m_scrollBar->setSingleStep(1);
-    m_scrollBar->setPageStep(1);
-    connect(m_scrollBar, &QScrollBar::valueChanged, this, [this](int value) {
-        m_watchlistTop = watchlistTopFromScroll(value);
-        drawWatchlist();
-    });
+    m_watchlistArea = new WatchlistArea(central, m_deps.settings.dataDir / "my.txt");
+    connect(m_watchlistArea, &WatchlistArea::recordChosen, this, &FrmMain::showSecurity);
+    connect(&m_runner.store(), &StoreKeeper::changed, this, &FrmMain::updateStatus);
+    connect(&m_runner, &FeedRunner::replyTaken, this, &FrmMain::onReplyTaken);
+    connect(&m_runner, &FeedRunner::autoRefreshDue, this, &FrmMain::onAutoRefreshDue);
+    connect(&m_sideWindows, &SideWindows::securityChosen, this, &FrmMain::showSecurity);
     for (int i = 0; i < 3; ++i) {
         m_panels[i] = new ChartPanelWidget(i, m_session.results.overlays[i], central);
         connect(m_panels[i], &ChartPanelWidget::mouseMovedTo, this, &FrmMain::onMouseMoved);
         connect(m_panels[i], &ChartPanelWidget::characterTyped, this,
-                [this](int, const QString& text) { openWizard(text); });
+                [this](int, const QString& text) { m_sideWindows.openLookup(text); });
         connect(m_panels[i], &ChartPanelWidget::chartKeyPressed, this, &FrmMain::onChartKey);
         connect(m_panels[i], &ChartPanelWidget::pointerLeft, this, &FrmMain::onPointerLeft);
     }
@@ -95,23 +77,26 @@ FrmMain::FrmMain(MainWindowDeps deps) : m_deps(std::move(deps)) {
 }
 
 FrmMain::~FrmMain() {
-    // The scan's threads read the clock and the settings of this window: they end first.
-    delete m_scan;
-    // Downloads under way end at once; a cut one stores nothing.
-    m_closing = true;
-    m_downloads.clear();
-    m_downloads.waitForDone();
+    // Before the members go: the pool's tasks post to them.
+    m_runner.stop();
 }
 
 FrmJp* FrmMain::wizard() const {
-    return m_wizard;
+    return m_sideWindows.lookup();
+}
+
+WatchlistWidget* FrmMain::watchlistPanel() const {
+    return m_watchlistArea->panel();
+}
+
+QScrollBar* FrmMain::watchlistScrollBar() const {
+    return m_watchlistArea->scrollBar();
 }
 
 void FrmMain::startUp() {
     // Disabled until the first view has been drawn by the first layout pass.
     setEnabled(false);
-    m_watchlist.MYGU(m_deps.settings.dataDir / "my.txt");
-    m_watchlistTop = 0;
+    m_watchlistArea->load();
     // The left margin widens where the price labels, measured in the
     // panels' own text face, would not fit it.
     m_session.layout = fitLabelMargin(ChartLayout{800, 300, 80, 1100}, m_panels[0]->surface());
@@ -127,73 +112,12 @@ void FrmMain::startUp() {
     }
     captionTitleItem();
     startupTrace::mark("watchlist and preferences");
-    loadDirectory();
+    m_sideWindows.loadDirectory(m_deps.settings.directoryUrl, m_deps.download, m_runner.pool());
     startupTrace::mark("code directory");
 
-    const std::filesystem::path storePath = m_deps.settings.dataDir / "bars.db";
-    m_storeMarker = std::make_unique<StoreUseMarker>(storePath);
-    m_feed = std::make_unique<SeriesFeed>(nullptr);
-    takeStore(BarStore::open(storePath, m_deps.storeOptions));
+    m_runner.start();
     startupTrace::mark("store open");
     m_plan = planGPSJ();
-
-    connect(&m_autoRefresh, &QTimer::timeout, this, &FrmMain::onAutoRefreshTick);
-    m_autoRefresh.start(m_deps.autoRefreshTickMs);
-}
-
-void FrmMain::takeStore(StoreOpening opening) {
-    (storeTextLasts(opening) ? m_persistentNote : m_storeNote) = storeOpeningText(opening);
-    m_store = std::move(opening.store);
-    m_feed->useStore(m_store.get());
-}
-
-void FrmMain::keepStoreSound() {
-    if (!m_store) return;
-    for (const DroppedSeries& dropped : m_store->takeDropped()) m_storeNote = droppedSeriesText(dropped);
-    if (m_store->damaged()) {
-        const std::string damage = m_store->lastFailure();
-        takeStore(BarStore::replaceDamaged(std::move(m_store), damage));
-    }
-}
-
-void FrmMain::checkStoreAfterUncleanExit() {
-    if (m_storeCheckStarted || !m_store || !m_storeMarker->foundUncleanExit()) return;
-    m_storeCheckStarted = true;
-    m_downloads.start([this, path = m_deps.settings.dataDir / "bars.db"] {
-        std::optional<std::string> damage = BarStore::findDamage(path);
-        QMetaObject::invokeMethod(
-            this,
-            [this, damage] {
-                if (damage && m_store) takeStore(BarStore::replaceDamaged(std::move(m_store), *damage));
-                m_storeMarker->forgetUncleanExit();
-                updateStatus();
-            },
-            Qt::QueuedConnection);
-    });
-}
-
-void FrmMain::loadDirectory() {
-    const std::filesystem::path dataDir = m_deps.settings.dataDir;
-    std::error_code missing;
-    if (!m_deps.settings.directoryUrl || std::filesystem::exists(dataDir / "dmjx.txt", missing)) {
-        m_directory = DMJX(dataDir, m_deps.settings.directoryUrl, m_deps.download);
-        return;
-    }
-    // A directory host that does not answer must not hold the first view.
-    m_directory = parseDirectoryFile(zorvik_embedded_directory());
-    m_downloads.start([this, dataDir, url = m_deps.settings.directoryUrl, download = m_deps.download] {
-        CodeDirectory fetched = DMJX(dataDir, url, download);
-        QMetaObject::invokeMethod(
-            this, [this, fetched = std::move(fetched)]() mutable { m_directory = std::move(fetched); },
-            Qt::QueuedConnection);
-    });
-}
-
-UnixSeconds FrmMain::now() const {
-    if (m_deps.clock) return m_deps.clock();
-    return std::chrono::duration_cast<std::chrono::seconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
 }
 
 void FrmMain::savePreferences() {
@@ -244,14 +168,8 @@ void FrmMain::layoutPass() {
     // The status line takes its height from the list and the panels.
     const double statusHeight = scale.twips(statusBar()->sizeHint().height()).value;
     const double listHeight = std::max(0.0, outerH - kHeightAllowance - statusHeight);
-    m_watchlistPanel->place(QRect(0, 0, scale.pixels({kWatchlistWidth}), scale.pixels({listHeight})));
-    m_scrollBar->setGeometry(scale.pixels({kWatchlistWidth}), 0, scale.pixels({kScrollBarWidth}),
-                             scale.pixels({listHeight}));
-    if (!m_laidOut) {
-        // The value goes back to 1 without a redraw of its own; the redraw follows.
-        QSignalBlocker quiet(m_scrollBar);
-        m_scrollBar->setValue(1);
-    }
+    m_watchlistArea->place(QRect(0, 0, scale.pixels({kWatchlistWidth}), scale.pixels({listHeight})),
+                           scale.pixels({kScrollBarWidth}), !m_laidOut);
     const double panelLeft = kWatchlistWidth + kScrollBarWidth;
     const double panelWidth = std::max(0.0, outerW - kWatchlistWidth - kScrollBarWidth - kWidthAllowance);
     const double panelHeight = listHeight / 3;
@@ -264,23 +182,20 @@ void FrmMain::layoutPass() {
     // resizing) redraws the view on screen at the new size and keeps the
     // watchlist where it was scrolled.
     if (m_laidOut) {
-        drawWatchlist();
         drawView(true);
     } else {
-        m_watchlistTop = 0;
-        drawWatchlist();
         runView(planGPSJ());
         m_laidOut = true;
     }
     setEnabled(true);
-    checkStoreAfterUncleanExit();
+    m_runner.store().checkAfterUncleanExit();
 }
 
 void FrmMain::runView(ViewPlan plan) {
     m_plan = std::move(plan);
     // A bar chosen in the bars of another view means nothing in this one.
     m_chosenDate.reset();
-    m_feed->showView(seriesOfPlan(m_plan, m_session.security.symbol));
+    m_runner.show(seriesOfPlan(m_plan, m_session.security.symbol));
     drawView(false);
     refreshPanels(false);
     finishViewWhenDone();
@@ -293,8 +208,7 @@ void FrmMain::drawView(bool keepCrosshair) {
     // Read first, then computed and drawn, so that a start-up trace tells the two apart.
     std::vector<const BarTable*> kept;
     for (const PanelJob& job : m_plan.jobs)
-        kept.push_back(&m_feed->bars(seriesOf(job, m_session.security.symbol)));
-    keepStoreSound();
+        kept.push_back(&m_runner.bars(seriesOf(job, m_session.security.symbol)));
     startupTrace::mark("bars read");
     for (std::size_t i = 0; i < m_plan.jobs.size(); ++i)
         drawPanelJob(m_session, m_plan, m_plan.jobs[i], *kept[i], surfaces, systemShortDate);
@@ -320,46 +234,30 @@ void FrmMain::drawView(bool keepCrosshair) {
 }
 
 void FrmMain::refreshPanels(bool force) {
-    m_feed->refreshView(now(), force);
-    startDownloads();
+    m_runner.refresh(force);
     showDownloadNotices();
     updateStatus();
-}
-
-void FrmMain::startDownloads() {
-    for (SeriesKey series : m_feed->takeDownloads()) {
-        m_downloads.start([this, series = std::move(series), fetcher = m_deps.network,
-                           sina = m_deps.settings.sinaUrl, tencent = m_deps.settings.tencentUrl] {
-            SeriesReply reply = downloadSeries(series, *fetcher, sina, tencent, m_closing);
-            QMetaObject::invokeMethod(
-                this, [this, reply = std::move(reply)]() mutable { onPanelReply(std::move(reply)); },
-                Qt::QueuedConnection);
-        });
-    }
 }
 
 void FrmMain::showDownloadNotices() {
     for (const PanelJob& job : m_plan.jobs) {
         const SeriesKey series = seriesOf(job, m_session.security.symbol);
-        const bool waiting = m_feed->downloading(series) && m_feed->bars(series).rows.empty();
+        const bool waiting = m_runner.downloading(series) && m_runner.bars(series).rows.empty();
         m_panels[job.panel]->setNotice(waiting ? QStringLiteral("正在下载…") : QString());
     }
 }
 
-void FrmMain::onPanelReply(SeriesReply reply) {
-    const ReplyEffect effect = m_feed->takeReply(reply.series, std::move(reply.bars), reply.failure, now());
-    keepStoreSound();
-    startDownloads();
+void FrmMain::onReplyTaken(bool onScreen, bool changed) {
     // A reply for a series the view on screen does not show is kept, not drawn.
-    if (!effect.onScreen) return;
-    if (effect.changed) drawView(true);
+    if (!onScreen) return;
+    if (changed) drawView(true);
     finishViewWhenDone();
 }
 
 void FrmMain::finishViewWhenDone() {
-    const bool done = !m_feed->viewDownloading();
+    const bool done = !m_runner.viewDownloading();
     // What became of the store is said with the first view only.
-    if (done && m_viewsDrawn > 0) m_storeNote.clear();
+    if (done && m_viewsDrawn > 0) m_runner.store().forgetPassingNote();
     updateStatus();
     if (!done) return;
     ++m_viewsDrawn;
@@ -371,18 +269,13 @@ QString FrmMain::statusText() const {
 }
 
 void FrmMain::updateStatus() {
-    QStringList parts = feedStatusParts(m_feed->status(), now());
-    if (!m_persistentNote.isEmpty()) parts << m_persistentNote;
-    if (!m_storeNote.isEmpty()) parts << m_storeNote;
-    m_statusLine->setText(parts.join(QStringLiteral("；")));
+    m_statusLine->setText(m_runner.statusParts().join(QStringLiteral("；")));
 }
 
-void FrmMain::onAutoRefreshTick() {
-    // The clock is read at every tick, whether or not the refresh is on.
-    const bool due = m_feed->autoRefreshDue(now());
-    if (!m_preferences.autoRefresh || !isEnabled() || !due) return;
+void FrmMain::onAutoRefreshDue() {
+    if (!m_preferences.autoRefresh || !isEnabled()) return;
     refreshPanels(true);
-    if (m_scan && m_scan->isVisible()) m_scan->refresh();
+    if (FrmScan* scan = m_sideWindows.scan(); scan && scan->isVisible()) scan->refresh();
 }
 
 void FrmMain::onMouseMoved(int panel, double x, double y) {
@@ -406,7 +299,7 @@ void FrmMain::onPointerLeft() {
 
 void FrmMain::onChartKey(int key) {
     if (key == Qt::Key_PageDown || key == Qt::Key_PageUp) {
-        pageWatchlist(key == Qt::Key_PageDown ? 1 : -1);
+        m_watchlistArea->page(key == Qt::Key_PageDown ? 1 : -1, m_session.security.symbol);
         return;
     }
     if (key == Qt::Key_Escape) {
@@ -448,29 +341,6 @@ void FrmMain::showChosenRow(int row) {
     for (ChartPanelWidget* p : m_panels) p->updateOverlay();
 }
 
-void FrmMain::pageWatchlist(int step) {
-    const std::optional<int> row =
-        pagedRow(m_watchlist, PagingStart{m_session.security.symbol, m_markedSymbol, m_deletedRow}, step);
-    if (!row) return;
-    m_deletedRow.reset();
-    const WatchRecord record = recordAtShownRow(m_watchlist, *row);
-    m_markedSymbol = record.symbol;
-    const TwipsScale scale(*this);
-    m_watchlistTop =
-        topKeepingRow(*row, m_watchlistTop, rowsInView(scale.twips(m_watchlistPanel->height()).value));
-    // Redrawn first, so the one marker is the only one.
-    drawWatchlist();
-    {
-        // The scroll bar follows the list without a redraw of its own.
-        QSignalBlocker quiet(m_scrollBar);
-        m_scrollBar->setValue(m_watchlistTop + 1);
-    }
-    drawClickMarker(m_watchlistPanel->surface(), *row - m_watchlistTop);
-    m_watchlistPanel->update();
-    // Unlike a click, the record keeps its place: paging goes through the list once.
-    showSecurity(CurrentSecurity{record.code, record.symbol, record.name});
-}
-
 void FrmMain::runCaptionedView(ViewPlan plan) {
     runView(std::move(plan));
     captionTitleItem();
@@ -507,63 +377,16 @@ void FrmMain::chooseDayPeriod(int item) {
     runView(planZQTX(m_session.settings));
 }
 
-void FrmMain::drawWatchlist() {
-    m_watchlistRows = DRAW_MY(m_watchlistPanel->surface(), m_watchlist, m_watchlistTop);
-    {
-        QSignalBlocker quiet(m_scrollBar);
-        m_scrollBar->setMaximum(m_watchlistRows.scrollMaximum);
-    }
-    m_watchlistPanel->update();
-}
-
 void FrmMain::saveWatchlist() {
-    m_watchlist.SAVE(m_deps.settings.dataDir / "my.txt");
-}
-
-void FrmMain::onWatchlistPressed(double yTwips) {
-    std::optional<WatchRecord> record = recordAtClick(m_watchlistRows, yTwips);
-    if (!record) return;  // below the last row, or scrolled past the oldest record
-    drawClickMarker(m_watchlistPanel->surface(), clickedRow(yTwips));
-    m_watchlistPanel->update();
-    m_markedSymbol = record->symbol;
-    m_deletedRow.reset();
-    showSecurity(CurrentSecurity{record->code, record->symbol, record->name});
-    if (m_watchlist.UPMY(*record)) saveWatchlist();
+    m_watchlistArea->save();
 }
 
 void FrmMain::addToWatchlist() {
-    if (m_watchlist.ADMY(m_session.security) == AddResult::AlreadyPresent) {
-        m_deps.prompter->inform(this, QStringLiteral("已经加入!"));
-        return;
-    }
-    saveWatchlist();
-    drawWatchlist();
+    if (!m_watchlistArea->add(m_session.security)) m_deps.prompter->inform(this, QStringLiteral("已经加入!"));
 }
 
 void FrmMain::deleteFromWatchlist() {
-    const std::optional<int> row = shownRowOf(m_watchlist, m_session.security.symbol);
-    if (m_watchlist.deleteRecord(m_session.security.symbol)) {
-        // Paging goes on from the deleted record's place.
-        m_deletedRow = row;
-        saveWatchlist();
-    }
-    drawWatchlist();
-}
-
-void FrmMain::openWizard(const QString& typed) {
-    // Keys typed in a burst reach the panel until the wizard has the focus: they go on its text.
-    if (m_wizard && m_wizard->typeAhead(typed)) return;
-    if (!m_wizard) {
-        m_wizard = new FrmJp(this, m_directory);
-        connect(m_wizard, &FrmJp::picked, this, &FrmMain::onWizardPick);
-    }
-    m_wizard->openWith(typed, frameGeometry());
-}
-
-void FrmMain::onWizardPick(const CurrentSecurity& security) {
-    showSecurity(security);
-    raise();
-    activateWindow();
+    m_watchlistArea->remove(m_session.security.symbol);
 }
 
 void FrmMain::saveSnapshot() {
@@ -574,41 +397,26 @@ void FrmMain::saveSnapshot() {
     m_deps.prompter->inform(this, snapshotConfirmation(outcome));
 }
 
-void FrmMain::openPictures() {
-    FrmPic::openOrSay(m_pictures, this, picFolder(m_deps.settings.dataDir), *m_deps.prompter);
-}
-
 void FrmMain::openEvaluation() {
-    FrmAI::open(m_evaluation, this, m_session.results.evaluation, m_session.security);
+    m_sideWindows.openEvaluation(m_session.results.evaluation, m_session.security);
 }
 
 void FrmMain::openScan() {
-    FrmScan::open(m_scan, this, [this] {
+    m_sideWindows.openScan([this] {
         ScanRunnerSetup runner{m_deps.settings.dataDir / "bars.db",
                                m_deps.storeOptions,
                                m_deps.network,
                                m_deps.settings.sinaUrl,
                                m_deps.settings.tencentUrl,
-                               [this] { return now(); }};
-        return ScanWindowDeps{runner,
-                              [this] { return watchlistTargets(m_watchlist.records(), m_directory); }};
+                               [this] { return m_runner.now(); }};
+        return ScanWindowDeps{
+            runner, [this] { return watchlistTargets(watchlist().records(), m_sideWindows.directory()); }};
     });
-    // Shown without moving the security's watchlist record, unlike a click on the list.
-    connect(m_scan, &FrmScan::securityChosen, this, &FrmMain::showSecurity, Qt::UniqueConnection);
-}
-
-void FrmMain::openAbout() {
-    if (!m_about) {
-        m_about = new FrmAB(this);
-        m_about->show();
-    }
-    m_about->raise();
-    m_about->activateWindow();
 }
 
 void FrmMain::closeEvent(QCloseEvent* event) {
     // Downloads under way end now rather than hold the closing program.
-    m_closing = true;
+    m_runner.endDownloads();
     saveWatchlist();
     savePreferences();
     event->accept();

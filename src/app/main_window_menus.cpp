@@ -1,26 +1,13 @@
 #include <QAction>
-#include <QMenu>
 #include <QMenuBar>
-#include <map>
 
 #include "app/main_window.h"
+#include "app/menu_bar.h"
 #include "app/menu_tables.h"
 
 namespace zorvik {
 
-// One item of the menus, in the order of the menu bar. An item with a menu
-// goes into that drop-down (made on first use); one with a preference is a
-// check box that sets it.
-struct FrmMain::MenuItem {
-    QString menu;
-    QString name;
-    QString caption;
-    QKeySequence key;
-    std::function<void()> act;
-    bool AppPreferences::*preference = nullptr;
-};
-
-std::vector<FrmMain::MenuItem> FrmMain::menuItems() {
+std::vector<MenuItem> FrmMain::menuItems() {
     std::vector<MenuItem> items{{{}, QStringLiteral("munDM"), {}, {}, [this] { addToWatchlist(); }}};
     for (int k = 0; k < 5; ++k) {
         const QKeySequence key = k == 0 ? Qt::Key_F3 : k == 1 ? Qt::Key_F4 : QKeySequence();
@@ -29,8 +16,9 @@ std::vector<FrmMain::MenuItem> FrmMain::menuItems() {
     }
     items.push_back(
         {{}, QStringLiteral("munSAP"), QStringLiteral("保存图形"), {}, [this] { saveSnapshot(); }});
-    items.push_back(
-        {{}, QStringLiteral("munPIC"), QStringLiteral("图形管理"), {}, [this] { openPictures(); }});
+    items.push_back({{}, QStringLiteral("munPIC"), QStringLiteral("图形管理"), {}, [this] {
+                         m_sideWindows.openPictures();
+                     }});
     for (int k = 0; k < 4; ++k)
         items.push_back(
             {{}, QStringLiteral("munZQ%1").arg(k), QString::fromUtf8(kMinuteItems[k].label), {}, [this, k] {
@@ -54,7 +42,7 @@ std::vector<FrmMain::MenuItem> FrmMain::menuItems() {
     // The shortcut list repeats actions of the bar under function keys.
     const std::tuple<const char*, Qt::Key, std::function<void()>> shortcuts[] = {
         {"保存图形", Qt::Key_F1, [this] { saveSnapshot(); }},
-        {"图形管理", Qt::Key_F2, [this] { openPictures(); }},
+        {"图形管理", Qt::Key_F2, [this] { m_sideWindows.openPictures(); }},
         {"日线", Qt::Key_F5, [this] { chooseDayPeriod(0); }},
         {"分时三图", Qt::Key_F6, gpsj},
         {"日周月线", Qt::Key_F7, zqsx},
@@ -66,7 +54,8 @@ std::vector<FrmMain::MenuItem> FrmMain::menuItems() {
     for (const auto& [caption, key, act] : shortcuts)
         items.push_back({QStringLiteral("munKJ"), QStringLiteral("munKJJ%1").arg(index++),
                          QString::fromUtf8(caption), key, act});
-    items.push_back({{}, QStringLiteral("munAbout"), QStringLiteral("关于"), {}, [this] { openAbout(); }});
+    items.push_back(
+        {{}, QStringLiteral("munAbout"), QStringLiteral("关于"), {}, [this] { m_sideWindows.openAbout(); }});
     // A drop-down, since a checkable item on the bar itself shows no check mark.
     items.push_back({QStringLiteral("munSZ"),
                      QStringLiteral("munZDSX"),
@@ -88,24 +77,10 @@ void FrmMain::buildMenus() {
     const std::map<QString, QString> menuCaptions{{QStringLiteral("munZS"), QStringLiteral("主要指数")},
                                                   {QStringLiteral("munKJ"), QStringLiteral("快捷键")},
                                                   {QStringLiteral("munSZ"), QStringLiteral("设置")}};
-    std::map<QString, QMenu*> menus;
-    for (const MenuItem& item : menuItems()) {
-        QMenu*& menu = menus[item.menu];
-        if (!item.menu.isEmpty() && !menu) {
-            menu = menuBar()->addMenu(menuCaptions.at(item.menu));
-            menu->setObjectName(item.menu);
-        }
-        QAction* action = menu ? menu->addAction(item.caption) : menuBar()->addAction(item.caption);
-        action->setObjectName(item.name);
-        action->setShortcut(item.key);
-        if (item.act) connect(action, &QAction::triggered, this, item.act);
-        if (!item.preference) continue;
-        action->setCheckable(true);
-        connect(action, &QAction::toggled, this, [this, field = item.preference](bool on) {
-            m_preferences.*field = on;
-            savePreferences();
-        });
-    }
+    buildMenuBar(*menuBar(), *this, menuItems(), menuCaptions, [this](bool AppPreferences::*field, bool on) {
+        m_preferences.*field = on;
+        savePreferences();
+    });
     m_munDM = findChild<QAction*>(QStringLiteral("munDM"));
     m_autoRefreshItem = findChild<QAction*>(QStringLiteral("munZDSX"));
     m_timeLinkItem = findChild<QAction*>(QStringLiteral("munSJLD"));

@@ -228,7 +228,8 @@ private slots:
 
     void theMainWindowTakesMenuActionsWhileAScanWaitsForTheServer() {
         openWindow();
-        QVERIFY(m_market->addFault("delay5", "sh600519"));
+        // One held download is enough to keep the scan running while the menu is used.
+        QVERIFY(m_market->addFault("delay5", "sh600519", 1));
         FrmScan* scan = openScan();
         QVERIFY(scan);
         // The delayed download has reached the server: the scan is held up on it.

@@ -1,0 +1,76 @@
+#include "app/feed_runner.h"
+
+#include <chrono>
+
+#include "app/status_text.h"
+
+namespace zorvik {
+
+FeedRunner::FeedRunner(const MainWindowDeps& deps)
+    : m_deps(deps), m_store(deps.settings.dataDir / "bars.db", deps.storeOptions, m_feed, m_pool) {
+    // The feed starts at most three downloads of the view on screen; those of
+    // views left may still run beside them until they end.
+    m_pool.setMaxThreadCount(12);
+    connect(&m_tick, &QTimer::timeout, this, [this] {
+        // The clock is read at every tick, whether or not the refresh is on.
+        if (m_feed.autoRefreshDue(now())) emit autoRefreshDue();
+    });
+}
+
+void FeedRunner::stop() {
+    m_closing = true;
+    m_pool.clear();
+    m_pool.waitForDone();
+}
+
+void FeedRunner::start() {
+    m_store.open();
+    m_tick.start(m_deps.autoRefreshTickMs);
+}
+
+UnixSeconds FeedRunner::now() const {
+    if (m_deps.clock) return m_deps.clock();
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+void FeedRunner::show(std::vector<SeriesKey> series) {
+    m_feed.showView(std::move(series));
+}
+
+void FeedRunner::refresh(bool force) {
+    m_feed.refreshView(now(), force);
+    startDownloads();
+}
+
+const BarTable& FeedRunner::bars(const SeriesKey& series) {
+    const BarTable& bars = m_feed.bars(series);
+    m_store.keepSound();
+    return bars;
+}
+
+QStringList FeedRunner::statusParts() {
+    return feedStatusParts(m_feed.status(), now()) + m_store.notes();
+}
+
+void FeedRunner::startDownloads() {
+    for (SeriesKey series : m_feed.takeDownloads()) {
+        m_pool.start([this, series = std::move(series), fetcher = m_deps.network,
+                      sina = m_deps.settings.sinaUrl, tencent = m_deps.settings.tencentUrl] {
+            SeriesReply reply = downloadSeries(series, *fetcher, sina, tencent, m_closing);
+            QMetaObject::invokeMethod(
+                this, [this, reply = std::move(reply)]() mutable { take(std::move(reply)); },
+                Qt::QueuedConnection);
+        });
+    }
+}
+
+void FeedRunner::take(SeriesReply reply) {
+    const ReplyEffect effect = m_feed.takeReply(reply.series, std::move(reply.bars), reply.failure, now());
+    m_store.keepSound();
+    startDownloads();
+    emit replyTaken(effect.onScreen, effect.changed);
+}
+
+}  // namespace zorvik

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <QThreadPool>
+#include <QTimer>
+#include <atomic>
+#include <vector>
+
+#include "app/main_window_deps.h"
+#include "app/store_keeper.h"
+#include "feed/series_download.h"
+#include "feed/series_feed.h"
+
+namespace zorvik {
+
+/// The chart's refresh as the window runs it: the feed and its store, the
+/// downloads the feed asks for run on a pool of threads and handed back to
+/// it on the GUI thread, the clock and the tick of the automatic refresh.
+class FeedRunner final : public QObject {
+    Q_OBJECT
+public:
+    /// `deps` must outlive the runner.
+    explicit FeedRunner(const MainWindowDeps& deps);
+    ~FeedRunner() override { stop(); }
+
+    /// Opens the bar store and starts the automatic refresh's tick.
+    void start();
+    /// Downloads under way end at once from now on (the window closes).
+    void endDownloads() { m_closing = true; }
+    /// Ends the downloads under way at once (a cut one stores nothing) and
+    /// waits for every task of the pool.
+    void stop();
+
+    /// The view on screen shows `series` from now on (see SeriesFeed::showView).
+    void show(std::vector<SeriesKey> series);
+    /// Refreshes the series on screen not refreshed within a minute (every
+    /// one when `force`) in the background.
+    void refresh(bool force);
+
+    /// The bars to draw for `series`; a store found damaged while reading
+    /// them is replaced.
+    const BarTable& bars(const SeriesKey& series);
+    bool downloading(const SeriesKey& series) const { return m_feed.downloading(series); }
+    bool viewDownloading() const { return m_feed.viewDownloading(); }
+    int downloadsStarted() const { return m_feed.downloadsStarted(); }
+
+    /// The status line's words: the view on screen's, then the store's.
+    QStringList statusParts();
+    StoreKeeper& store() { return m_store; }
+    const StoreKeeper& store() const { return m_store; }
+    QThreadPool& pool() { return m_pool; }
+    UnixSeconds now() const;
+
+signals:
+    /// A download came back; `onScreen`: of a series the view on screen
+    /// shows; `changed`: the bars to draw for it changed.
+    void replyTaken(bool onScreen, bool changed);
+    /// The automatic refresh is due by the clock (whether or not it is on).
+    void autoRefreshDue();
+
+private:
+    void startDownloads();
+    void take(SeriesReply reply);
+
+    const MainWindowDeps& m_deps;
+    std::atomic<bool> m_closing{false};
+    QThreadPool m_pool;
+    QTimer m_tick;
+    SeriesFeed m_feed{nullptr};
+    StoreKeeper m_store;
+};
+
+}  // namespace zorvik

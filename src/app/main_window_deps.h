@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "barstore/bar_store.h"
+#include "market/fetcher.h"
+#include "market/settings.h"
+#include "market/trading_clock.h"
+#include "qt/qt_prompter.h"
+
+namespace zorvik {
+
+/// What the main window needs from outside; tests pass their own.
+struct MainWindowDeps {
+    Settings settings;
+    Fetcher* network = nullptr;    ///< the market services
+    Prompter* prompter = nullptr;  ///< message boxes
+    /// Downloads a URL; a value only for a complete HTTP 200 reply.
+    std::function<std::optional<std::string>(const std::string&)> download;
+    /// The time now; empty: the system clock. Tests set the trading-session clock with it.
+    std::function<UnixSeconds()> clock{};
+    /// Limits of the bar store's connection (tests bound its size).
+    BarStoreOptions storeOptions{};
+    /// How often, in milliseconds, the window asks the clock whether an
+    /// automatic refresh is due.
+    int autoRefreshTickMs = 1000;
+};
+
+}  // namespace zorvik

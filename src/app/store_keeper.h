@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <filesystem>
+#include <memory>
+
+#include "barstore/bar_store.h"
+#include "barstore/use_marker.h"
+
+class QThreadPool;
+
+namespace zorvik {
+
+class SeriesFeed;
+
+/// The bar store of the window's run: opens it, hands it to the feed,
+/// replaces it when a read or write found it damaged, checks the whole file
+/// once in the background after an unclean exit, and keeps what the status
+/// line says about it.
+class StoreKeeper final : public QObject {
+    Q_OBJECT
+public:
+    /// `feed` is told of every store in use; the background check runs on `pool`.
+    StoreKeeper(std::filesystem::path path, BarStoreOptions options, SeriesFeed& feed, QThreadPool& pool);
+
+    /// Opens the store (or makes it) and marks it in use by this process.
+    void open();
+    /// Whether the store is in use this run.
+    bool hasStore() const { return m_store != nullptr; }
+
+    /// After reads and writes: notes the series dropped for unsound rows and
+    /// replaces the store when SQLite found it damaged.
+    void keepSound();
+
+    /// After an unclean exit of a copy of the program, checks the whole
+    /// store once, in the background, and replaces it when damaged; emits
+    /// changed when done.
+    void checkAfterUncleanExit();
+
+    /// What the status line says of the store: the notes of the whole run,
+    /// then the one said until forgetPassingNote.
+    QStringList notes() const;
+    void forgetPassingNote() { m_passingNote.clear(); }
+
+signals:
+    /// The background check is done (and may have replaced the store).
+    void changed();
+
+private:
+    void take(StoreOpening opening);
+
+    std::filesystem::path m_path;
+    BarStoreOptions m_options;
+    SeriesFeed& m_feed;
+    QThreadPool& m_pool;
+    std::unique_ptr<BarStore> m_store;
+    std::unique_ptr<StoreUseMarker> m_marker;  ///< removed at a clean close
+    bool m_checkStarted = false;
+    QString m_passingNote;  ///< said once: what became of the store at start
+    QString m_lastingNote;  ///< said always: no store, or one only read
+};
+
+}  // namespace zorvik
