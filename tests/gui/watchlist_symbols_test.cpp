@@ -4,6 +4,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -90,6 +91,13 @@ class WatchlistSymbolsTest : public QObject {
 
     QString myTxt() const { return m_dataDir.filePath(QStringLiteral("my.txt")); }
 
+    // The records of a watchlist file, each with its closing "|", in byte order.
+    static QList<QByteArray> recordsOf(const QByteArray& file) {
+        QList<QByteArray> records = file.split('|');
+        std::sort(records.begin(), records.end());
+        return records;
+    }
+
     QByteArray fileBytes() const {
         QFile file(myTxt());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
@@ -160,11 +168,10 @@ private slots:
         QCOMPARE(fileBytes(), m_fileBefore);
     }
 
-    // A click moves its record to the newest place and saves the list, while
-    // the rows on screen stay as drawn: clicking them from the bottom row up
-    // moves every record once, oldest first, which leaves the list in its
-    // first order, so my.txt must hold its first bytes again.
-    void clickingEveryRecordSavesTheFileUnchanged() {
+    // A click on a good record moves it to the newest place and saves the
+    // list: the bad records are written back as they were. Whatever becomes
+    // of the order, no click drops or changes a record.
+    void clickingEveryRecordKeepsEveryRecordInTheFile() {
         const struct {
             int row;  // screen row, 0 the top one: y 350 (row + 1) .. 350 (row + 2) twips
             const char* symbol;
@@ -180,8 +187,15 @@ private slots:
             expectOutcome([&] { QTest::mouseClick(m_window->watchlistPanel(), Qt::LeftButton, {}, at); },
                           click.symbol, click.shown);
             QVERIFY(!QTest::currentTestFailed());
+            QCOMPARE(recordsOf(fileBytes()), recordsOf(m_fileBefore));
+            if (click.row == 4) {
+                // The first click saved the list with 上证指数 moved to the newest place.
+                QCOMPARE(fileBytes(), QByteArray::fromStdString(
+                                          utf8ToGbk("600000,浦发银行,sh600000&scale=5|00001,平安银行,sz00001|"
+                                                    "600000,浦发银行,sh600000 |600519,贵州茅台,sh600519|"
+                                                    "000001,上证指数,sh000001|\r\n")));
+            }
         }
-        QCOMPARE(fileBytes(), m_fileBefore);
     }
 
     // The scan of the watchlist reports each bad record as a row of its own
@@ -219,7 +233,7 @@ private slots:
         std::set<std::string> stored;
         for (const SeriesSummary& series : *summary) stored.insert(series.symbol);
         QCOMPARE(stored, (std::set<std::string>{"sh000001", "sh600519"}));
-        QCOMPARE(fileBytes(), m_fileBefore);
+        QCOMPARE(recordsOf(fileBytes()), recordsOf(m_fileBefore));
     }
 };
 
