@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "market/current_security.h"
 #include "watchlist/watchlist_panel.h"
 
 namespace zorvik {
@@ -28,7 +29,15 @@ std::optional<int> pagedRow(const Watchlist& list, const PagingStart& start, int
         // The gap lies just above the record that took the deleted one's place.
         from = step > 0 ? *start.deletedRow - 1 : *start.deletedRow;
     }
-    return ((from + step) % count + count) % count;
+    auto wrapped = [count](int row) { return (row % count + count) % count; };
+    const int first = wrapped(from + step);
+    // A hand-edited record that cannot be shown would stop paging: the window
+    // refuses it and keeps the security on screen, from which the next page
+    // would reach the same record again. It is passed over and stays listed.
+    for (int row = first, tried = 0; tried < count; row = wrapped(row + step), ++tried) {
+        if (isMarketSymbol(recordAtShownRow(list, row).symbol)) return row;
+    }
+    return first;
 }
 
 const WatchRecord& recordAtShownRow(const Watchlist& list, int row) {

@@ -24,8 +24,9 @@ std::optional<int> shownRowOf(const Watchlist& list, const std::string& symbol);
 
 /// The shown position (0 = the top row, the newest record) of the record
 /// that paging by `step` rows (+1 down, -1 up) shows from `start`. Paging
-/// wraps at both ends of the whole list, scrolled or not. Nothing for an
-/// empty list.
+/// wraps at both ends of the whole list, scrolled or not. Records whose
+/// symbol is not a market symbol are passed over, unless no record has one.
+/// Nothing for an empty list.
 std::optional<int> pagedRow(const Watchlist& list, const PagingStart& start, int step);
 
 /// The record at shown position `row` (0 = the newest).

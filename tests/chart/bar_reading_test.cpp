@@ -95,6 +95,15 @@ TrendRow macdRow(double mainTrend, double secondaryTrend) {
     return row;
 }
 
+// A panel of `content` whose row 1 is `row`, after a flat bar at 10.
+ShownBars panelOfRow(PanelContent content, const TrendRow& row) {
+    TrendTable table;
+    table.rows = {priceRow(10, 10), row};
+    ShownBars bars = pricePanel(std::move(table), day);
+    bars.content = content;
+    return bars;
+}
+
 TEST(BarReading, BarRectangleSpansTheSlotAndTheBar) {
     const BarRectCase cases[] = {
         {"PriceLowToHigh", PanelContent::Price, {20.0, 10.0, 1000.0}, priceRow(11, 13), {150, 100, 250, 300}},
@@ -112,11 +121,7 @@ TEST(BarReading, BarRectangleSpansTheSlotAndTheBar) {
     };
     for (const BarRectCase& c : cases) {
         SCOPED_TRACE(c.name);
-        TrendTable table;
-        table.rows = {priceRow(10, 10), c.row};
-        ShownBars bars = pricePanel(std::move(table), day);
-        bars.content = c.content;
-        EXPECT_EQ(barRect(c.scale, bars, 1), c.rect);
+        EXPECT_EQ(barRect(c.scale, panelOfRow(c.content, c.row), 1), c.rect);
     }
 }
 
@@ -158,6 +163,38 @@ TEST(BarReading, KeyedHairStandsOnTheCloseOfTheRow) {
     EXPECT_EQ(hair->y, 300);  // close 13 on a scale from 10 to 20 over 1000 twips
     EXPECT_FALSE(hairAtRow(results, shown, 0, 4));
     EXPECT_FALSE(hairAtRow(results, shown, 1, 0));
+}
+
+// The height of the keyed hair in each kind of panel: the value its bar is
+// drawn to, on the panel's scale (top, bottom, plot height).
+TEST(BarReading, KeyedHairStandsAtTheValueOfEachKindOfPanel) {
+    TrendRow secondaryOnly = priceRow(11, 13);
+    secondaryOnly.secondaryTrend = 1.5;
+    const struct {
+        const char* name;
+        PanelContent content;
+        PanelScaleRow scale;
+        TrendRow row;
+        double y;
+    } cases[] = {
+        {"PriceClose", PanelContent::Price, {20.0, 10.0, 1000.0}, priceRow(11, 13), 200},  // close 12
+        // Secondary minus main trend: 1 - 2 = -1 on a scale from -2 to 2 over 800 twips.
+        {"MacdBelowZero", PanelContent::Macd, {2.0, -2.0, 800.0}, macdRow(2, 1), 200},
+        {"MacdAboveZero", PanelContent::Macd, {2.0, -2.0, 800.0}, macdRow(1, 2), 600},
+        {"MacdEmptyMainTrendReadAsZero", PanelContent::Macd, {2.0, -2.0, 800.0}, secondaryOnly, 700},
+        // Volume 1000 on a scale from 0 (stored empty) to 4000.
+        {"Volume", PanelContent::Volume, {4000.0, std::nullopt, 800.0}, priceRow(11, 13), 200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChartResults results;
+        results.scale[1] = c.scale;
+        const ShownPanels shown{std::nullopt, panelOfRow(c.content, c.row), std::nullopt};
+        const std::optional<KeyedHair> hair = hairAtRow(results, shown, 1, 1);
+        ASSERT_TRUE(hair);
+        EXPECT_EQ(hair->x, 190);  // the body middle of row 1: 2 × 100 less half the 20-twip gap
+        EXPECT_EQ(hair->y, c.y);
+    }
 }
 
 // A series of `count` day bars; bar i closes at i + 1.

@@ -200,15 +200,21 @@ TEST(CliScan, OfflineReadsOnlyTheStore) {
 TEST(CliScan, AWatchlistWithDamagedRecordsScansWhatItCanAndNamesTheRest) {
     ScanSetup setup;
     // GBK: 茅台 and 指数. Damage: a record without a symbol, one without any
-    // field, a bad symbol, a repeated symbol, a last record without its "|",
-    // and a second line that is never read.
+    // field, bad symbols (a letter, a query smuggled in, a digit short, a
+    // trailing blank), a repeated symbol, a last record without its "|", and a
+    // second line that is never read.
     const std::string watchlist =
         writeFile(setup.data, "my.txt",
                   "600519,\xC3\xA9\xCC\xA8,sh600519|000001,,sz000001|garbage|,,|600000,x,sh60000x|000001,"
                   "\xD6\xB8\xCA\xFD,"
-                  "sh000001|600519,again,sh600519|399001,cut,sz399001\r\nsh600036|\r\n");
+                  "sh000001|600000,q,sh600000&scale=5|00001,d,sz00001|600000,b,sh600000 |"
+                  "600519,again,sh600519|399001,cut,sz399001\r\nsh600036|\r\n");
+    // Counted, never answered: any request that names one of the bad symbols.
+    for (const char* bad : {"600000", "=sz00001&", "=sz00001,"})
+        ASSERT_TRUE(setup.market.addFault("404", bad));
     ProcessResult result = setup.scan({"--watchlist", watchlist, "--rate", "1000"});
     EXPECT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(setup.market.faultsTaken(), 0);
     const auto rows = rowsOf(result.out);
     std::map<std::string, std::string> names;
     for (const auto& row : rows) names[row[kSymbol]] = row[kName] + "|" + row[kError];
@@ -218,6 +224,9 @@ TEST(CliScan, AWatchlistWithDamagedRecordsScansWhatItCanAndNamesTheRest) {
                          {"sh000001", "指数|"},
                          {"", "|unknown symbol"},
                          {"sh60000x", "x|unknown symbol"},
+                         {"sh600000&scale=5", "q|unknown symbol"},
+                         {"sz00001", "d|unknown symbol"},
+                         {"sh600000 ", "b|unknown symbol"},
                      }));
 }
 

@@ -133,6 +133,8 @@ private slots:
                  QPoint(expected.bullCount, expected.bearCount));
         QCOMPARE(column(scan, ScanTableModel::Name).at(shanghai), QStringLiteral("上证指数"));
         QCOMPARE(column(scan, ScanTableModel::Code).at(shanghai), QStringLiteral("000001"));
+        // The stand-in's newest day close, 3300.000, as the chart prints it.
+        QCOMPARE(column(scan, ScanTableModel::Price).at(shanghai), QStringLiteral("3300"));
         QCOMPARE(scan->table()
                      ->model()
                      ->index(shanghai, ScanTableModel::Price)
@@ -145,21 +147,39 @@ private slots:
                                                              : QStringLiteral("→"));
     }
 
+    // The stand-in's newest day closes: sz399001 10500.000, sh000001 3300.000,
+    // sh600519 77.652; the ones before: 10483.789, 3251.480, 77.507. Prices read
+    // as the chart prints them; sh688999's error row has neither.
     void aColumnHeaderSortsTheRows_data() {
         QTest::addColumn<int>("sortColumn");
         QTest::addColumn<Qt::SortOrder>("order");
         QTest::addColumn<QStringList>("codes");
-        QTest::newRow("code up") << int(ScanTableModel::Code) << Qt::AscendingOrder
-                                 << QStringList{"000001", "399001", "600519", "688999"};
-        QTest::newRow("code down") << int(ScanTableModel::Code) << Qt::DescendingOrder
-                                   << QStringList{"688999", "600519", "399001", "000001"};
-        QTest::newRow("name up") << int(ScanTableModel::Name) << Qt::AscendingOrder << QStringList{};
-        QTest::newRow("price down") << int(ScanTableModel::Price) << Qt::DescendingOrder << QStringList{};
+        QTest::addColumn<QStringList>("texts");  // of the sorted column
+        const QStringList byCode{"000001", "399001", "600519", "688999"};
+        QTest::newRow("code up") << int(ScanTableModel::Code) << Qt::AscendingOrder << byCode << byCode;
+        const QStringList byCodeDown{"688999", "600519", "399001", "000001"};
+        QTest::newRow("code down") << int(ScanTableModel::Code) << Qt::DescendingOrder << byCodeDown
+                                   << byCodeDown;
+        // Names by their UTF-16 code units: 上 U+4E0A, 年 U+5E74, 深 U+6DF1, 贵 U+8D35.
+        QTest::newRow("name up") << int(ScanTableModel::Name) << Qt::AscendingOrder
+                                 << QStringList{"000001", "688999", "399001", "600519"}
+                                 << QStringList{"上证指数", "年轻股份", "深证成指", "贵州茅台"};
+        QTest::newRow("price down") << int(ScanTableModel::Price) << Qt::DescendingOrder
+                                    << QStringList{"399001", "000001", "600519", "688999"}
+                                    << QStringList{"10500", "3300", "77.652", ""};
+        QTest::newRow("price up") << int(ScanTableModel::Price) << Qt::AscendingOrder
+                                  << QStringList{"688999", "600519", "000001", "399001"}
+                                  << QStringList{"", "77.652", "3300", "10500"};
+        // 10500 / 10483.789, 77.652 / 77.507 and 3300 / 3251.48, less one.
+        QTest::newRow("change up") << int(ScanTableModel::Change) << Qt::AscendingOrder
+                                   << QStringList{"688999", "399001", "600519", "000001"}
+                                   << QStringList{"", "0.15%", "0.19%", "1.49%"};
     }
     void aColumnHeaderSortsTheRows() {
         QFETCH(int, sortColumn);
         QFETCH(Qt::SortOrder, order);
         QFETCH(QStringList, codes);
+        QFETCH(QStringList, texts);
         openWindow();
         FrmScan* scan = scanned();
         QVERIFY(scan);
@@ -170,17 +190,8 @@ private slots:
         if (order == Qt::DescendingOrder) QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
         QCOMPARE(header->sortIndicatorSection(), sortColumn);
         QCOMPARE(header->sortIndicatorOrder(), order);
-
-        const QAbstractItemModel* model = scan->table()->model();
-        if (!codes.isEmpty()) QCOMPARE(column(scan, ScanTableModel::Code), codes);
-        for (int row = 0; row + 1 < model->rowCount(); ++row) {
-            const QVariant a = model->index(row, sortColumn).data(ScanTableModel::kSortRole);
-            const QVariant b = model->index(row + 1, sortColumn).data(ScanTableModel::kSortRole);
-            const QPartialOrdering c = QVariant::compare(a, b);
-            QVERIFY2(
-                order == Qt::AscendingOrder ? c != QPartialOrdering::Greater : c != QPartialOrdering::Less,
-                qPrintable(QString::number(row)));
-        }
+        QCOMPARE(column(scan, ScanTableModel::Code), codes);
+        QCOMPARE(column(scan, sortColumn), texts);
     }
 
     void enterOrADoubleClickShowsTheSecurityAndKeepsTheWatchlist_data() {

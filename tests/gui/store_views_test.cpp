@@ -9,6 +9,7 @@
 #include "app/chart_panel_widget.h"
 #include "app/main_window.h"
 #include "barstore/bar_store.h"
+#include "chart/bar_slots.h"
 #include "lookup/wizard_window.h"
 #include "market/curl_fetcher.h"
 #include "support/fake_market_process.h"
@@ -162,6 +163,47 @@ private slots:
         const int reads = m_clockReads;
         QTRY_VERIFY_WITH_TIMEOUT(m_clockReads >= reads + 3, 30000);
         QCOMPARE(m_window->downloadsStarted(), downloads + 9);
+    }
+
+    // A bar chosen with the keys stays chosen, by its date, when a refresh
+    // brings a newer bar and the panel's bars move one place to the left.
+    void theKeyChosenBarKeepsItsDateWhenARefreshAddsABar() {
+        m_now = kFridayMorning;
+        openWindow(m_market->baseUrl());
+        ChartPanelWidget* panel = m_window->panel(0);  // GPSJ's thirty-minute bars
+        panel->setFocus();
+        for (Qt::Key key : {Qt::Key_End, Qt::Key_Left, Qt::Key_Left}) QTest::keyClick(panel, key);
+        // The stand-in's thirty-minute bar of 2026-12-11 14:00 and the close
+        // before it (13:30, 3267.864): change 11.405, 0.35 %; range 19.587, 0.60 %;
+        // 12202297 shares are 122023 lots.
+        const QStringList chosen{"2026-12-11 周五 14:00", "开 3268.637", "高 3282.697", "低 3263.11",
+                                 "收 3279.269",           "涨跌 11.405", "涨幅 0.35%",  "振幅 0.60%",
+                                 "成交量 12.20万手"};
+        auto infoLines = [this] {
+            QStringList lines;
+            for (const InfoLine& line : m_window->session().results.overlays[0].info.lines) {
+                if (lines.size() == 9) break;  // the trend lines follow
+                lines << QString::fromStdString(line.label.empty() ? line.text
+                                                                   : line.label + " " + line.text);
+            }
+            return lines;
+        };
+        QCOMPARE(infoLines(), chosen);
+
+        const int downloads = m_window->downloadsStarted();
+        QVERIFY(m_market->appendBars("sh000001", "30m", 1));
+        m_now += 60;
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->downloadsStarted() == downloads + 3 && !m_window->viewRunning(),
+                                 30000);
+        const ShownBars& shown = *m_window->session().shown[0];
+        QCOMPARE(shown.table.rows.back().date->day, 14);  // Monday's first bar came in
+        QVERIFY(m_window->session().results.overlays[0].info.visible);
+        QCOMPARE(infoLines(), chosen);
+        // The hair stands on the chosen bar, now one place further from the newest.
+        const HairLine& hair = m_window->session().results.overlays[0].vertical;
+        QVERIFY(hair.visible);
+        QCOMPARE(barUnderX(hair.from.x, shown.barStep, int(shown.table.rows.size())),
+                 int(shown.table.rows.size()) - 4);
     }
 
     void turningAutoRefreshOffStopsTheRefreshesInASession() {

@@ -10,6 +10,14 @@ Watchlist fourRecords() {
     return Watchlist({{"1", "A", "a"}, {"2", "B", "b"}, {"3", "C", "c"}, {"4", "D", "d"}});
 }
 
+// Paging by `step` from `start` shows screen row `row`.
+struct PagingCase {
+    const char* name;
+    PagingStart start;
+    int step;
+    int row;
+};
+
 TEST(WatchlistPaging, PagesInShownOrderFromTheMarkedRowAndWraps) {
     const struct {
         std::optional<std::string> marked;
@@ -29,12 +37,7 @@ TEST(WatchlistPaging, PagesInShownOrderFromTheMarkedRowAndWraps) {
 }
 
 TEST(WatchlistPaging, StartsFromTheSecurityOnScreenThenTheMarkThenADeletedPlace) {
-    const struct {
-        const char* name;
-        PagingStart start;
-        int step;
-        int row;
-    } cases[] = {
+    const PagingCase cases[] = {
         {"OnScreenTopRow", {"d", std::nullopt, std::nullopt}, 1, 1},
         {"OnScreenWinsOverTheMark", {"b", "d", std::nullopt}, 1, 3},
         {"OnScreenUp", {"b", "d", std::nullopt}, -1, 1},
@@ -63,6 +66,32 @@ TEST(WatchlistPaging, OneRowPagesToItself) {
         EXPECT_EQ(pagedRow(one, PagingStart{"x", std::nullopt, std::nullopt}, step), 0);
         EXPECT_EQ(pagedRow(one, PagingStart{}, step), 0);
     }
+}
+
+// Records a hand-edited my.txt may hold that are not market symbols are
+// passed over, so paging never stops on a record the window refuses.
+TEST(WatchlistPaging, PassesOverRecordsThatAreNotMarketSymbols) {
+    // Shown order, top row first: sz00001 (bad), sh600003, "sh600000 " (bad), sh600001.
+    const Watchlist list({{"600001", "A", "sh600001"},
+                          {"600000", "B", "sh600000 "},
+                          {"600003", "C", "sh600003"},
+                          {"00001", "D", "sz00001"}});
+    const PagingCase cases[] = {
+        {"DownOverABadRow", {"sh600003", std::nullopt, std::nullopt}, 1, 3},
+        {"UpOverABadRowAndWraps", {"sh600003", std::nullopt, std::nullopt}, -1, 3},
+        {"DownWrapsOverTheBadTopRow", {"sh600001", std::nullopt, std::nullopt}, 1, 1},
+        {"UpOverABadRow", {"sh600001", std::nullopt, std::nullopt}, -1, 1},
+        {"FromABadMark", {"sh999999", "sh600000 ", std::nullopt}, 1, 3},
+        {"UnmarkedFromTheBadTopRow", {}, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(pagedRow(list, c.start, c.step), c.row);
+    }
+    // With no record that can be shown, paging goes row by row as always.
+    const Watchlist bad({{"1", "A", "sh60000"}, {"2", "B", "sz00001&x"}});
+    EXPECT_EQ(pagedRow(bad, PagingStart{"sh60000", std::nullopt, std::nullopt}, 1), 0);
+    EXPECT_EQ(pagedRow(bad, PagingStart{"sz00001&x", std::nullopt, std::nullopt}, -1), 1);
 }
 
 TEST(WatchlistPaging, ShownRowOfASymbol) {
