@@ -63,11 +63,6 @@ int main(int argc, char* argv[]) {
     zorvik::FrmMain window({settings, &network, &prompter, [&quitting](const std::string& url) {
                                 return zorvik::fetchRawOk(url, {}, &quitting);
                             }});
-    // The network library loads while the first view is laid out, drawn and
-    // painted, on a thread of its own; the view's downloads find it loaded.
-    // Not earlier: loading it holds the loader's lock, and building the
-    // window loads Qt plugins.
-    const std::future<void> networkLoaded = std::async(std::launch::async, zorvik::loadCurl);
     // SIGTERM, SIGINT and SIGHUP close the window like the user does, which saves the watchlist.
     QObject::connect(&termination, &zorvik::QtTermination::requested, &window, &QWidget::close);
     // For start-up timing (scripts/bench.sh): end once the first view has been
@@ -91,5 +86,10 @@ int main(int argc, char* argv[]) {
     // Drawing the icon loads the SVG support of Qt: not before the first view.
     zorvik::afterFirstEnabledPaint(
         window.panel(2), [] { QApplication::setWindowIcon(QIcon(QStringLiteral(":/zorvik/zorvik.svg"))); });
+    // The network library loads while the first view is laid out, drawn and
+    // painted, on a thread of its own; the view's downloads find it loaded.
+    // Not earlier: loading it holds the loader's lock, which building and
+    // showing the window need.
+    const std::future<void> networkLoaded = std::async(std::launch::async, zorvik::loadCurl);
     return app.exec();
 }
