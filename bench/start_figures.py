@@ -9,6 +9,7 @@ made by bench/make_bench_store: a small one (the first 100 securities of the
 code directory) and one of every security, 3 periods x 320 bars each.
 """
 
+import argparse
 import json
 import os
 import shutil
@@ -38,8 +39,11 @@ def time_command(command, env):
     return time.perf_counter() - started
 
 
-def start_figures(build, runs):
-    """A dict of figures: ratios, milliseconds, MiB and seconds."""
+def start_figures(build, runs, programs=None):
+    """A dict of figures: ratios, milliseconds, MiB and seconds. The programs
+    (zorvik, zorvik-cli) come from the build folder `programs`, by default
+    `build`, which holds the benchmarks."""
+    programs = programs or build
     with tempfile.TemporaryDirectory(prefix="zorvik-start-") as scratch:
         small_dir = os.path.join(scratch, "small")
         big_dir = os.path.join(scratch, "big")
@@ -55,7 +59,7 @@ def start_figures(build, runs):
         small_env = dict(env, ZORVIK_DATA_DIR=small_dir)
         big_env = dict(env, ZORVIK_DATA_DIR=big_dir)
         bare = os.path.join(build, "bench", "bare_qt_window")
-        program = os.path.join(build, "zorvik")
+        program = os.path.join(programs, "zorvik")
 
         for warm in ((bare, env), (program, small_env), (program, big_env)):
             table.time_first_view(*warm)  # untimed: fills the file and font caches
@@ -67,7 +71,7 @@ def start_figures(build, runs):
             big_s.append(seconds)
             big_mib.append(mib)
 
-        cli = os.path.join(build, "zorvik-cli")
+        cli = os.path.join(programs, "zorvik-cli")
         with open(table.DIRECTORY_FILE, "rb") as f:
             codes = [record.split(b",")[0].decode() for record in f.read().split(b"$")[:SMALL_SECURITIES]]
         symbols = ",".join(("sh" if code[0] in "569" else "sz") + code for code in codes)
@@ -87,3 +91,21 @@ def start_figures(build, runs):
         "store_s": statistics.median(store_s),
         "store_mib": store_mib,
     }
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--build", required=True, help="Release build folder with the benchmarks")
+    parser.add_argument("--programs", help="build folder of the zorvik and zorvik-cli to time "
+                        "(default: --build), e.g. an older build to compare with")
+    parser.add_argument("--runs", type=int, default=15, help="alternating pairs (default 15)")
+    args = parser.parse_args()
+    programs = os.path.abspath(args.programs) if args.programs else None
+    figures = start_figures(os.path.abspath(args.build), args.runs, programs)
+    for name, value in figures.items():
+        print("%-14s %10.3f" % (name, value))
+    print("load average %s" % ", ".join("%.2f" % x for x in os.getloadavg()))
+
+
+if __name__ == "__main__":
+    main()

@@ -6,8 +6,10 @@
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <system_error>
 
+#include "app/after_first_paint.h"
 #include "app/chart_panel_widget.h"
 #include "app/demo_market.h"
 #include "app/main_window.h"
@@ -21,7 +23,6 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     zorvik::startupTrace::mark("Qt init");
     Q_INIT_RESOURCE(resources);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/zorvik/zorvik.svg")));
     QApplication::setApplicationName(QStringLiteral("ZORVIK"));
     QApplication::setApplicationVersion(QStringLiteral(ZORVIK_VERSION));
 
@@ -82,5 +83,13 @@ int main(int argc, char* argv[]) {
     window.showMaximized();
     zorvik::startupTrace::mark("window shown");
     zorvik::startupTrace::markFirstPaint(window.panel(2), "trends and drawing");
+    // Drawing the icon loads the SVG support of Qt: not before the first view.
+    zorvik::afterFirstEnabledPaint(
+        window.panel(2), [] { QApplication::setWindowIcon(QIcon(QStringLiteral(":/zorvik/zorvik.svg"))); });
+    // The network library loads while the first view is laid out, drawn and
+    // painted, on a thread of its own; the view's downloads find it loaded.
+    // Not earlier: loading it holds the loader's lock, which building and
+    // showing the window need.
+    const std::future<void> networkLoaded = std::async(std::launch::async, zorvik::loadCurl);
     return app.exec();
 }

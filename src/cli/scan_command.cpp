@@ -24,6 +24,7 @@
 #include "scan/scan_security.h"
 #include "scan/scan_targets.h"
 #include "scan_interrupt.h"
+#include "store_access.h"
 #include "watchlist/watchlist.h"
 
 namespace zorvik {
@@ -92,17 +93,23 @@ ScanWorkerFactory workerFactory(const ScanRequest& request, const Settings& sett
         StoreOpening opening = BarStore::open(storePath);
         state->store = std::move(opening.store);
         if (!state->store) state->storeFailure = "cannot open the bar store: " + opening.reason;
-        if (state->store) {
-            std::optional<ScanDownloads> downloads;
-            if (!request.offline) {
-                downloads.emplace(
-                    ScanDownloads{state->fetcher, settings.sinaUrl, settings.tencentUrl, limiter});
-            }
-            state->source.emplace(*state->store, downloads, systemNow, stop);
-        }
-        return [state](const ScanTarget& target) -> std::optional<ScanResult> {
+        std::optional<ScanDownloads> downloads;
+        if (!request.offline)
+            downloads.emplace(ScanDownloads{state->fetcher, settings.sinaUrl, settings.tencentUrl, limiter});
+        if (state->store) state->source.emplace(*state->store, downloads, systemNow, stop);
+        return [state, downloads, &stop](const ScanTarget& target) -> std::optional<ScanResult> {
             if (!state->source) return failedScan(target, state->storeFailure, "");
-            return scanSecurity(*state->source, target);
+            std::optional<ScanResult> result = scanSecurity(*state->source, target);
+            // A read that met damage SQLite sees moves the file aside, as the
+            // window does; the next securities read the new store.
+            const BarStore* used = state->store.get();
+            keepStoreSound(state->store);
+            if (state->store.get() != used) {
+                state->source.reset();
+                if (state->store) state->source.emplace(*state->store, downloads, systemNow, stop);
+                state->storeFailure = "the bar store was damaged and could not be replaced";
+            }
+            return result;
         };
     };
 }

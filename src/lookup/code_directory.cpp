@@ -56,8 +56,9 @@ std::optional<CodeDirectory> storedDirectory(const std::filesystem::path& path) 
 }  // namespace
 
 CodeDirectory readDirectory(const std::filesystem::path& dataDir) {
-    return storedDirectory(dataDir / "dmjx.txt")
-        .value_or(parseDirectoryFile(std::string(zorvik_embedded_directory())));
+    if (std::optional<CodeDirectory> stored = storedDirectory(dataDir / "dmjx.txt"))
+        return std::move(*stored);
+    return parseDirectoryFile(zorvik_embedded_directory());
 }
 
 CodeDirectory DMJX(const std::filesystem::path& dataDir, const std::optional<std::string>& directoryUrl,

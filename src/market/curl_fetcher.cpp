@@ -1,10 +1,9 @@
 #include "market/curl_fetcher.h"
 
-#include <curl/curl.h>
-
 #include <atomic>
 #include <memory>
-#include <mutex>
+
+#include "market/curl_library.h"
 
 namespace zorvik {
 namespace {
@@ -26,17 +25,13 @@ std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* us
     return bytes;
 }
 
-void initialiseCurlOnce() {
-    // curl_global_init is not thread-safe itself; the GUI fetches on a worker.
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 struct EasyDeleter {
-    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+    const CurlLibrary* curl;
+    void operator()(CURL* handle) const { curl->easyCleanup(handle); }
 };
 struct HeaderListDeleter {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+    const CurlLibrary* curl;
+    void operator()(curl_slist* list) const { curl->slistFreeAll(list); }
 };
 
 FetchFailure failureOf(CURLcode code) {
@@ -71,53 +66,55 @@ int abortWhenAsked(void* flag, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 
 Transfer perform(const std::string& url, Method method, const FetchLimits& limits,
                  const std::atomic<bool>* aborted) {
-    initialiseCurlOnce();
     Transfer transfer;
-    if (aborted && aborted->load()) {
-        transfer.failure = FetchFailure::NoConnection;
-        return transfer;
-    }
-    std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
+    transfer.failure = FetchFailure::NoConnection;
+    if (aborted && aborted->load()) return transfer;
+    // Without libcurl nothing can be reached.
+    const CurlLibrary* curl = curlLibrary();
+    if (!curl) return transfer;
+    transfer.failure = FetchFailure::Unreadable;
+    std::unique_ptr<CURL, EasyDeleter> easy(curl->easyInit(), EasyDeleter{curl});
     if (!easy) return transfer;
     CURL* h = easy.get();
+    const auto setopt = curl->easySetopt;
 
     Download download;
     download.maxBytes = limits.maxBodyBytes;
-    std::unique_ptr<curl_slist, HeaderListDeleter> headers;
+    std::unique_ptr<curl_slist, HeaderListDeleter> headers(nullptr, HeaderListDeleter{curl});
 
-    curl_easy_setopt(h, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connectTimeout.count()));
-    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.totalTimeout.count()));
-    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBodyBytes));
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, appendBody);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &download);
+    setopt(h, CURLOPT_URL, url.c_str());
+    setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    setopt(h, CURLOPT_NOSIGNAL, 1L);
+    setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+    setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connectTimeout.count()));
+    setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.totalTimeout.count()));
+    setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBodyBytes));
+    setopt(h, CURLOPT_WRITEFUNCTION, appendBody);
+    setopt(h, CURLOPT_WRITEDATA, &download);
     if (aborted) {
-        curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, abortWhenAsked);
-        curl_easy_setopt(h, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(aborted));
+        setopt(h, CURLOPT_NOPROGRESS, 0L);
+        setopt(h, CURLOPT_XFERINFOFUNCTION, abortWhenAsked);
+        setopt(h, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(aborted));
     }
     if (method == Method::Post) {
         // All parameters travel in the query string; the body is empty.
-        headers.reset(curl_slist_append(nullptr, "CONTENT-TYPE: application/x-www-form-urlencoded"));
+        headers.reset(curl->slistAppend(nullptr, "CONTENT-TYPE: application/x-www-form-urlencoded"));
         if (!headers) return transfer;
-        curl_easy_setopt(h, CURLOPT_POST, 1L);
-        curl_easy_setopt(h, CURLOPT_POSTFIELDS, "");
-        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE, 0L);
-        curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
+        setopt(h, CURLOPT_POST, 1L);
+        setopt(h, CURLOPT_POSTFIELDS, "");
+        setopt(h, CURLOPT_POSTFIELDSIZE, 0L);
+        setopt(h, CURLOPT_HTTPHEADER, headers.get());
     }
 
-    const CURLcode code = curl_easy_perform(h);
+    const CURLcode code = curl->easyPerform(h);
     if (code != CURLE_OK) {
         transfer.failure = failureOf(code);
         return transfer;
     }
     transfer.failure = FetchFailure::None;
-    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &transfer.status);
+    curl->easyGetinfo(h, CURLINFO_RESPONSE_CODE, &transfer.status);
     transfer.completed = true;
     transfer.body = std::move(download.body);
     return transfer;
@@ -151,6 +148,10 @@ std::optional<std::string> fetchRawOk(const std::string& url, FetchLimits limits
     Transfer transfer = perform(url, Method::Get, limits, aborted);
     if (!transfer.completed || transfer.status != 200) return std::nullopt;
     return std::move(transfer.body);
+}
+
+void loadCurl() {
+    curlLibrary();
 }
 
 }  // namespace zorvik

@@ -41,4 +41,9 @@ private:
 std::optional<std::string> fetchRawOk(const std::string& url, FetchLimits limits = {},
                                       const std::atomic<bool>* aborted = nullptr);
 
+/// Loads libcurl now rather than at the first transfer. libcurl is loaded on
+/// first use, as it takes long to load; a program about to download calls
+/// this on a thread of its own beside work that needs no network.
+void loadCurl();
+
 }  // namespace zorvik

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "qt/back_buffer.h"
 #include "qt/base_font.h"
 #include "qt/qt_color.h"
 
@@ -59,7 +60,7 @@ void QtSurface::resize(QSize logicalSize, double logicalDpi, double devicePixelR
     finish();
     m_size = logicalSize.expandedTo(QSize(1, 1));
     m_scale = TwipsScale(logicalDpi);
-    m_pixmap = QPixmap(m_size * devicePixelRatio);
+    m_pixmap = backBufferPixmap(m_size * devicePixelRatio);
     m_pixmap.setDevicePixelRatio(devicePixelRatio);
     m_pixmap.fill(Qt::black);
     // Without a user scale: twips from the top-left corner, y downwards.

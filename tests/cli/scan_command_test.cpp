@@ -1,3 +1,5 @@
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -195,6 +197,62 @@ TEST(CliScan, OfflineReadsOnlyTheStore) {
     ProcessResult offline = setup.scan({symbols[0], symbols[1], "--offline"});
     EXPECT_EQ(offline.exitStatus, 0) << offline.err;
     EXPECT_EQ(offline.out, online.out);
+}
+
+// Overwrites the store's last page of bars in key order, as a bad sector
+// would: the newest bars of the series stored last.
+void damageLastBarsPage(const std::filesystem::path& path) {
+    int page = 0;
+    {
+        SQLite::Database db(path, SQLite::OPEN_READONLY);
+        SQLite::Statement leaves(
+            db,
+            "SELECT pageno FROM dbstat WHERE name = 'bars' AND pagetype = 'leaf' ORDER BY path DESC LIMIT 1");
+        ASSERT_TRUE(leaves.executeStep());
+        page = leaves.getColumn(0).getInt();
+    }
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(static_cast<std::streamoff>(page - 1) * 4096);
+    const std::string garbage(4096, '\x5a');
+    file.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+    ASSERT_TRUE(file.good());
+}
+
+TEST(CliScan, AnOfflineScanThatMeetsADamagedPageMovesTheStoreAsideAndSaysSo) {
+    ScanSetup setup;
+    const std::vector<std::string> args = {"--symbols", "sh600519,sz000001", "--jobs", "1"};
+    std::vector<std::string> online = args;
+    online.insert(online.end(), {"--rate", "1000"});
+    ASSERT_EQ(setup.scan(online).exitStatus, 0);
+    const std::filesystem::path store = setup.data.path() / "bars.db";
+    damageLastBarsPage(store);
+
+    // The open reads no bars: the damage is met by the read of sz000001, the
+    // security scanned last.
+    std::vector<std::string> offline = args;
+    offline.push_back("--offline");
+    ProcessResult result = setup.scan(offline);
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    const auto errors = errorsBySymbol(rowsOf(result.out));
+    EXPECT_EQ(errors.at("sh600519"), "");
+    EXPECT_NE(errors.at("sz000001").find("the store cannot be read"), std::string::npos)
+        << errors.at("sz000001");
+    EXPECT_NE(result.err.find("was damaged"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("and a new one made"), std::string::npos) << result.err;
+    int movedAside = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(setup.data.path())) {
+        const std::string name = entry.path().filename().string();
+        movedAside += name.rfind("bars.db.damaged-", 0) == 0 && name.find("-wal") == std::string::npos &&
+                      name.find("-shm") == std::string::npos;
+    }
+    EXPECT_EQ(movedAside, 1);
+
+    // The new store holds nothing: a second offline scan evaluates nothing and finds no damage.
+    ProcessResult again = setup.scan(offline);
+    EXPECT_EQ(again.exitStatus, 1) << again.err;
+    EXPECT_EQ(again.err.find("was damaged"), std::string::npos) << again.err;
+    EXPECT_EQ(errorsBySymbol(rowsOf(again.out)).at("sh600519"),
+              "no stored 30m bars; no stored 60m bars; no stored day bars");
 }
 
 TEST(CliScan, AWatchlistWithDamagedRecordsScansWhatItCanAndNamesTheRest) {
