@@ -101,7 +101,8 @@ void WatchlistArea::onPressed(double yTwips) {
     m_markedSymbol = record->symbol;
     m_deletedRow.reset();
     emit recordChosen(CurrentSecurity{record->code, record->symbol, record->name});
-    if (m_watchlist.UPMY(*record)) save();
+    // A record the window refuses to show keeps its place.
+    if (isMarketSymbol(record->symbol) && m_watchlist.UPMY(*record)) save();
 }
 
 }  // namespace zorvik
