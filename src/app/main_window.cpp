@@ -6,14 +6,11 @@
 #include <QDate>
 #include <QLabel>
 #include <QLocale>
-#include <QSignalBlocker>
 #include <QStatusBar>
-#include <QTimer>
-#include <QWindow>
 
 #include "app/chart_area.h"
 #include "app/chart_panel_widget.h"
-#include "app/menu_tables.h"
+#include "app/main_window_layout.h"
 #include "app/panel_series.h"
 #include "app/startup_trace.h"
 #include "app/status_text.h"
@@ -25,11 +22,6 @@
 namespace zorvik {
 namespace {
 
-constexpr int kWatchlistWidth = 3255;   // twips
-constexpr int kScrollBarWidth = 375;    // twips
-constexpr int kHeightAllowance = 1000;  // title bar, menu bar and borders
-constexpr int kWidthAllowance = 350;
-
 std::string systemShortDate(const DateTime& d) {
     return QLocale::system().toString(QDate(d.year, d.month, d.day), QLocale::ShortFormat).toStdString();
 }
@@ -39,6 +31,7 @@ std::string systemShortDate(const DateTime& d) {
 FrmMain::FrmMain(MainWindowDeps deps)
     : m_deps(std::move(deps)),
       m_runner(m_deps),
+      m_layout(*this, [this](bool first) { layoutPass(first); }),
       m_sideWindows(this, *m_deps.prompter, m_deps.settings.dataDir) {
     setWindowTitle(QStringLiteral("ZORVIK"));
     m_statusLine = new QLabel(this);
@@ -106,14 +99,7 @@ void FrmMain::startUp() {
     m_session.layout = fitLabelMargin(ChartLayout{800, 300, 80, 1100}, m_panels[0]->surface());
     m_preferences = readPreferences(preferencesPath(m_deps.settings.dataDir));
     m_session.security = m_preferences.lastSecurity;
-    {
-        QSignalBlocker quiet(m_autoRefreshItem);
-        m_autoRefreshItem->setChecked(m_preferences.autoRefresh);
-    }
-    {
-        QSignalBlocker quiet(m_timeLinkItem);
-        m_timeLinkItem->setChecked(m_preferences.timeLinked);
-    }
+    showPreferencesInMenus();
     captionTitleItem();
     startupTrace::mark("watchlist and preferences");
     m_sideWindows.loadDirectory(m_deps.settings.directoryUrl, m_deps.download, m_runner.pool());
@@ -135,61 +121,26 @@ void FrmMain::captionTitleItem() {
 
 void FrmMain::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    requestLayout();
+    m_layout.request();
 }
 
 void FrmMain::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    // Laid out once the window is on screen: by then a window manager has
-    // given a maximised window its size, so the first view is drawn once, at
-    // the size it keeps, and no frame shows it at the design size.
-    if (windowHandle()) windowHandle()->installEventFilter(this);
+    m_layout.watchExposure();
 }
 
-bool FrmMain::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed() &&
-        !m_laidOut)
-        requestLayout();
-    return QMainWindow::eventFilter(watched, event);
-}
-
-void FrmMain::requestLayout() {
-    // Several resizes in a row (show, then maximise) make one layout pass.
-    if (m_layoutQueued) return;
-    m_layoutQueued = true;
-    QTimer::singleShot(0, this, &FrmMain::layoutPass);
-}
-
-void FrmMain::layoutPass() {
-    m_layoutQueued = false;
-    if (!windowHandle() || !windowHandle()->isExposed()) return;  // the expose lays it out
-    const QSize outer = frameGeometry().size();
-    const TwipsScale scale(*this);
-    const double outerW = scale.twips(outer.width()).value;
-    const double outerH = scale.twips(outer.height()).value;
-    // A window too small for the panels keeps them at zero size; the view
-    // is still loaded and the window enabled.
-    // The status line takes its height from the list and the panels.
-    const double statusHeight = scale.twips(statusBar()->sizeHint().height()).value;
-    const double listHeight = std::max(0.0, outerH - kHeightAllowance - statusHeight);
-    m_watchlistArea->place(QRect(0, 0, scale.pixels({kWatchlistWidth}), scale.pixels({listHeight})),
-                           scale.pixels({kScrollBarWidth}), !m_laidOut);
-    const double panelLeft = kWatchlistWidth + kScrollBarWidth;
-    const double panelWidth = std::max(0.0, outerW - kWatchlistWidth - kScrollBarWidth - kWidthAllowance);
-    const double panelHeight = listHeight / 3;
-    for (int i = 0; i < 3; ++i) {
-        int top = scale.pixels({panelHeight * i});
-        int bottom = scale.pixels({panelHeight * (i + 1)});
-        m_panels[i]->place(QRect(scale.pixels({panelLeft}), top, scale.pixels({panelWidth}), bottom - top));
-    }
-    // The first layout shows the start-up view; a later one (the user
+void FrmMain::layoutPass(bool first) {
+    const MainWindowGeometry geometry =
+        mainWindowGeometry(frameGeometry().size(), statusBar()->sizeHint().height(), TwipsScale(*this));
+    m_watchlistArea->place(geometry.list, geometry.scrollBarWidth, first);
+    for (int i = 0; i < 3; ++i) m_panels[i]->place(geometry.panels[i]);
+    // The first pass shows the start-up view; a later one (the user
     // resizing) redraws the view on screen at the new size and keeps the
     // watchlist where it was scrolled.
-    if (m_laidOut) {
-        drawView(true);
-    } else {
+    if (first) {
         runView(planGPSJ());
-        m_laidOut = true;
+    } else {
+        drawView(true);
     }
     setEnabled(true);
     m_runner.store().checkAfterUncleanExit();
@@ -285,23 +236,6 @@ void FrmMain::showSecurity(const CurrentSecurity& security) {
     captionTitleItem();
     savePreferences();
     runView(planGPSJ());
-}
-
-void FrmMain::chooseIndex(int item) {
-    showSecurity(
-        CurrentSecurity{kIndexItems[item].code, kIndexItems[item].symbol, kIndexItems[item].caption});
-}
-
-void FrmMain::chooseMinutePeriod(int item) {
-    m_session.settings.minuteScale = kMinuteItems[item].scale;
-    m_session.settings.periodLabel = kMinuteItems[item].label;
-    runView(planHQSJ(m_session.settings));
-}
-
-void FrmMain::chooseDayPeriod(int item) {
-    m_session.settings.dayScale = kDayItems[item].scale;
-    m_session.settings.periodLabel = kDayItems[item].label;
-    runView(planZQTX(m_session.settings));
 }
 
 void FrmMain::saveWatchlist() {

@@ -9,6 +9,7 @@
 #include "app/app_preferences.h"
 #include "app/feed_runner.h"
 #include "app/main_window_deps.h"
+#include "app/main_window_layout.h"
 #include "app/menu_bar.h"
 #include "app/side_windows.h"
 #include "app/watchlist_area.h"
@@ -68,16 +69,18 @@ signals:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     /// Every item of the menu bar and its drop-downs, in order.
     std::vector<MenuItem> menuItems();
     void buildMenus();
+    /// Checks the 设置 items as the preferences read at start say.
+    void showPreferencesInMenus();
     void startUp();
-    void requestLayout();
-    void layoutPass();
+    /// Places the watchlist and the panels; the first pass shows the start-up
+    /// view, a later one draws the view on screen again at the new size.
+    void layoutPass(bool first);
     void captionTitleItem();
     /// Draws a view at once from the bars kept for its panels, then starts
     /// the background refresh of every panel not refreshed within a minute.
@@ -125,10 +128,8 @@ private:
     QAction* m_munDM = nullptr;
     QAction* m_autoRefreshItem = nullptr;
     QAction* m_timeLinkItem = nullptr;
-    bool m_layoutQueued = false;
-    /// The first layout, once the window is exposed, has shown the start-up view.
-    bool m_laidOut = false;
     int m_viewsDrawn = 0;
+    LayoutPasses m_layout;
     /// Last, so that it goes first: the scan's threads read this window's clock and settings.
     SideWindows m_sideWindows;
 };

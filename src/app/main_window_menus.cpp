@@ -1,5 +1,7 @@
 #include <QAction>
 #include <QMenuBar>
+#include <QSignalBlocker>
+#include <utility>
 
 #include "app/main_window.h"
 #include "app/menu_bar.h"
@@ -84,6 +86,32 @@ void FrmMain::buildMenus() {
     m_munDM = findChild<QAction*>(QStringLiteral("munDM"));
     m_autoRefreshItem = findChild<QAction*>(QStringLiteral("munZDSX"));
     m_timeLinkItem = findChild<QAction*>(QStringLiteral("munSJLD"));
+}
+
+void FrmMain::showPreferencesInMenus() {
+    // Set without saving the preferences they were read from.
+    for (auto [item, on] : {std::pair{m_autoRefreshItem, m_preferences.autoRefresh},
+                            std::pair{m_timeLinkItem, m_preferences.timeLinked}}) {
+        QSignalBlocker quiet(item);
+        item->setChecked(on);
+    }
+}
+
+void FrmMain::chooseIndex(int item) {
+    showSecurity(
+        CurrentSecurity{kIndexItems[item].code, kIndexItems[item].symbol, kIndexItems[item].caption});
+}
+
+void FrmMain::chooseMinutePeriod(int item) {
+    m_session.settings.minuteScale = kMinuteItems[item].scale;
+    m_session.settings.periodLabel = kMinuteItems[item].label;
+    runView(planHQSJ(m_session.settings));
+}
+
+void FrmMain::chooseDayPeriod(int item) {
+    m_session.settings.dayScale = kDayItems[item].scale;
+    m_session.settings.periodLabel = kDayItems[item].label;
+    runView(planZQTX(m_session.settings));
 }
 
 }  // namespace zorvik

@@ -1,0 +1,71 @@
+#include "app/main_window_layout.h"
+
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+
+#include "qt/twips_scale.h"
+
+namespace zorvik {
+namespace {
+
+constexpr double kWatchlistWidth = 3255;   // twips
+constexpr double kScrollBarWidth = 375;    // twips
+constexpr double kHeightAllowance = 1000;  // title bar, menu bar and borders
+constexpr double kWidthAllowance = 350;
+
+}  // namespace
+
+MainWindowGeometry mainWindowGeometry(QSize outer, int statusBarHeight, const TwipsScale& scale) {
+    const double outerW = scale.twips(outer.width()).value;
+    const double outerH = scale.twips(outer.height()).value;
+    const double statusHeight = scale.twips(statusBarHeight).value;
+    const double listHeight = std::max(0.0, outerH - kHeightAllowance - statusHeight);
+    MainWindowGeometry geometry;
+    geometry.list = QRect(0, 0, scale.pixels({kWatchlistWidth}), scale.pixels({listHeight}));
+    geometry.scrollBarWidth = scale.pixels({kScrollBarWidth});
+    const double panelLeft = kWatchlistWidth + kScrollBarWidth;
+    const double panelWidth = std::max(0.0, outerW - kWatchlistWidth - kScrollBarWidth - kWidthAllowance);
+    const double panelHeight = listHeight / 3;
+    for (int i = 0; i < 3; ++i) {
+        const int top = scale.pixels({panelHeight * i});
+        const int bottom = scale.pixels({panelHeight * (i + 1)});
+        geometry.panels[i] = QRect(scale.pixels({panelLeft}), top, scale.pixels({panelWidth}), bottom - top);
+    }
+    return geometry;
+}
+
+LayoutPasses::LayoutPasses(QWidget& window, std::function<void(bool first)> pass)
+    : m_window(window), m_pass(std::move(pass)) {}
+
+void LayoutPasses::request() {
+    if (m_queued) return;
+    m_queued = true;
+    QTimer::singleShot(0, this, &LayoutPasses::run);
+}
+
+void LayoutPasses::watchExposure() {
+    if (m_window.windowHandle()) m_window.windowHandle()->installEventFilter(this);
+}
+
+bool LayoutPasses::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_window.windowHandle() && event->type() == QEvent::Expose && exposed() && !m_done)
+        request();
+    return QObject::eventFilter(watched, event);
+}
+
+bool LayoutPasses::exposed() const {
+    return m_window.windowHandle() && m_window.windowHandle()->isExposed();
+}
+
+void LayoutPasses::run() {
+    m_queued = false;
+    if (!exposed()) return;  // the expose lays it out
+    const bool first = !m_done;
+    m_done = true;
+    m_pass(first);
+}
+
+}  // namespace zorvik
