@@ -2,6 +2,7 @@
 
 #include <QThreadPool>
 #include <QWidget>
+#include <utility>
 
 #include "about/about_window.h"
 #include "archive/picture_window.h"
@@ -32,7 +33,8 @@ void SideWindows::loadDirectory(const std::optional<std::string>& url, const Dow
                                 QThreadPool& pool) {
     std::error_code missing;
     if (!url || std::filesystem::exists(m_dataDir / "dmjx.txt", missing)) {
-        m_directory = DMJX(m_dataDir, url, download);
+        // Without the host: a file removed meanwhile must not be downloaded on the GUI thread.
+        m_read = [dataDir = m_dataDir, download] { return DMJX(dataDir, std::nullopt, download); };
         return;
     }
     m_directory = parseDirectoryFile(zorvik_embedded_directory());
@@ -44,10 +46,15 @@ void SideWindows::loadDirectory(const std::optional<std::string>& url, const Dow
     });
 }
 
+const CodeDirectory& SideWindows::directory() const {
+    if (m_read) m_directory = std::exchange(m_read, nullptr)();
+    return m_directory;
+}
+
 void SideWindows::openLookup(const QString& typed) {
     if (m_lookup && m_lookup->typeAhead(typed)) return;
     if (!m_lookup) {
-        m_lookup = new FrmJp(m_mainWindow, m_directory);
+        m_lookup = new FrmJp(m_mainWindow, directory());
         connect(m_lookup, &FrmJp::picked, this, [this](const CurrentSecurity& security) {
             emit securityChosen(security);
             m_mainWindow->raise();

@@ -36,11 +36,12 @@ public:
     /// The scan ends first: its threads read the main window's clock and settings.
     ~SideWindows() override;
 
-    /// The code directory: dmjx.txt when it is there; else the bundled one
-    /// while the directory host's is downloaded on `pool`, so that a host
-    /// that does not answer holds nothing.
+    /// The code directory: dmjx.txt when it is there, read when first
+    /// needed (not on the way to the first view); else the bundled one while
+    /// the directory host's is downloaded on `pool`, so that a host that
+    /// does not answer holds nothing.
     void loadDirectory(const std::optional<std::string>& url, const Downloader& download, QThreadPool& pool);
-    const CodeDirectory& directory() const { return m_directory; }
+    const CodeDirectory& directory() const;
 
     /// Opens the lookup with `typed` as its text; keys typed in a burst before
     /// it has the focus go on its text.
@@ -61,7 +62,9 @@ private:
     QWidget* m_mainWindow;
     Prompter& m_prompter;
     std::filesystem::path m_dataDir;
-    CodeDirectory m_directory;
+    mutable CodeDirectory m_directory;
+    /// Reads the directory at the first directory() call; empty once read.
+    mutable std::function<CodeDirectory()> m_read;
     QPointer<FrmJp> m_lookup;
     QPointer<FrmAI> m_evaluation;
     QPointer<FrmPic> m_pictures;
