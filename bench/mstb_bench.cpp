@@ -10,6 +10,7 @@
 #include "analysis/poly.h"
 #include "analysis/polynomial_value.h"
 #include "analysis/trailing_average.h"
+#include "analysis/trend_rows.h"
 
 namespace zorvik {
 namespace {
@@ -39,12 +40,7 @@ TrendTable plainTrendTable(const BarTable& bars, int barsShown) {
         }
         TrendRow& row = table.rows[r];
         const Bar& bar = bars.rows[s];
-        row.date = bar.date;
-        row.open = bar.open;
-        row.high = bar.high;
-        row.low = bar.low;
-        row.close = bar.close;
-        row.volume = bar.volume;
+        copyBarInto(bar, row);
         if (s > 59) {
             row.ma60 = TrailingAverage(bars, BarColumn::Close, 59, s);
         }

@@ -46,10 +46,7 @@ public:
     /// The bars to draw for `series`; a store found damaged while reading
     /// them is replaced.
     const BarTable& bars(const SeriesKey& series);
-    bool downloading(const SeriesKey& series) const { return m_feed.downloading(series); }
-    bool viewDownloading() const { return m_feed.viewDownloading(); }
-    int downloadsStarted() const { return m_feed.downloadsStarted(); }
-    /// The feed, for what it says of a series.
+    /// The feed, for what it says of the series and their downloads.
     const SeriesFeed& feed() const { return m_feed; }
 
     /// The status line's words: the view on screen's, then the store's.

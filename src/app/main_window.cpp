@@ -175,7 +175,7 @@ void FrmMain::refreshPanels(bool force) {
 void FrmMain::showDownloadNotices() {
     for (const PanelJob& job : m_plan.jobs) {
         const SeriesKey series = seriesOf(job, m_session.security.symbol);
-        const bool waiting = m_runner.downloading(series) && !m_runner.feed().holdsBars(series);
+        const bool waiting = m_runner.feed().downloading(series) && !m_runner.feed().holdsBars(series);
         m_panels[job.panel]->setNotice(waiting ? QStringLiteral("正在下载…") : QString());
         m_panels[job.panel]->setEdgeNotice(
             m_runner.feed().pagingOlder(series) ? QStringLiteral("正在载入更早的K线…") : QString());
@@ -196,7 +196,7 @@ void FrmMain::onOlderPageTaken(bool onScreen, bool changed) {
 }
 
 void FrmMain::finishViewWhenDone() {
-    const bool done = !m_runner.viewDownloading();
+    const bool done = !m_runner.feed().viewDownloading();
     // What became of the store is said with the first view only.
     if (done && m_viewsDrawn > 0) m_runner.store().forgetPassingNote();
     updateStatus();

@@ -38,12 +38,12 @@ public:
     ChartSession& session() { return m_session; }
     ChartPanelWidget* panel(int index) const { return m_panels[index]; }
     /// True while downloads of the panels on screen are queued or run.
-    bool viewRunning() const { return m_runner.viewDownloading(); }
+    bool viewRunning() const { return m_runner.feed().viewDownloading(); }
     /// Number of views whose every panel has been refreshed (or needed no
     /// refresh) and drawn; tests wait on it.
     int viewsDrawn() const { return m_viewsDrawn; }
     /// Number of panel downloads started so far.
-    int downloadsStarted() const { return m_runner.downloadsStarted(); }
+    int downloadsStarted() const { return m_runner.feed().downloadsStarted(); }
     /// The text of the status line at the bottom of the window.
     QString statusText() const;
     /// Whether the bar store is in use this run.

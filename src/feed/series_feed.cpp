@@ -116,11 +116,17 @@ void SeriesFeed::askOlder(const SeriesKey& series) {
     SeriesState& st = state(series);
     if (!m_store || st.olderQueued || st.olderRunning || st.olderStopped || st.queued || st.running) return;
     if (st.fromReply || st.kept.rows.empty() || !st.kept.rows.front().date) return;
-    const std::optional<OlderPageRange> range =
-        olderPageRange(std::string(periodKey(series.period)), *st.kept.rows.front().date);
+    const DateTime oldest = *st.kept.rows.front().date;
+    // Asked at every draw near the oldest bar: the store is read once per oldest bar.
+    if (st.startAt == oldest) return;
+    const std::optional<OlderPageRange> range = olderPageRange(std::string(periodKey(series.period)), oldest);
     if (!range) return;
     const std::optional<bool> start = m_store->reachesSeriesStart(series.symbol, series.period);
-    if (!start || *start) return;
+    if (!start) return;
+    if (*start) {
+        st.startAt = oldest;
+        return;
+    }
     st.olderQueued = range;
 }
 

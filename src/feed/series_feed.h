@@ -145,6 +145,9 @@ private:
         bool olderRunning = false;                  ///< a page of older bars is on its way
         bool olderStopped = false;                  ///< no more pages since the view was shown
         bool rebasedForPage = false;                ///< the last page did not join: re-based since
+        /// The oldest stored bar, when the store said it is the series' first:
+        /// asked again only once the oldest bar has changed (a re-base).
+        std::optional<DateTime> startAt;
     };
 
     /// The stored bars of `series` as FeedOptions::keptBars asks.

@@ -10,6 +10,7 @@
 #include "market/curl_fetcher.h"
 #include "market/older_page.h"
 #include "support/fake_market_process.h"
+#include "support/qt_fixture_window.h"
 #include "support/qt_recording_prompter.h"
 
 using namespace zorvik;
@@ -86,16 +87,11 @@ private slots:
         m_market = std::make_unique<FakeMarketProcess>(std::vector<std::string>{"--long", "sh000001"});
         m_dataDir = std::make_unique<QTemporaryDir>();
         m_now = kFridayMorning;
-        Settings settings;
-        settings.sinaUrl = settings.tencentUrl = m_market->baseUrl();
-        settings.dataDir = m_dataDir->path().toStdString();
-        MainWindowDeps deps{settings, &m_network, &m_prompter,
-                            [](const std::string&) { return std::nullopt; }};
+        MainWindowDeps deps =
+            standInDeps(m_market->baseUrl(), m_dataDir->path().toStdString(), m_network, m_prompter);
         deps.clock = [this] { return m_now; };
         deps.autoRefreshTickMs = 10;
-        m_window = std::make_unique<FrmMain>(std::move(deps));
-        m_window->resize(1600, 900);
-        m_window->show();
+        m_window = shownWindow(std::move(deps), {1600, 900});
         QTRY_VERIFY_WITH_TIMEOUT(m_window->viewsDrawn() >= 1 && !m_window->viewRunning(), 30000);
         // The start-up view: 30 and 60 minutes and day, each at its newest 145 bars.
         QCOMPARE(rowsShown(kDayPanel), 145);

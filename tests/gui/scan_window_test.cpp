@@ -13,6 +13,7 @@
 #include "market/curl_fetcher.h"
 #include "scan/qt_scan_model.h"
 #include "support/fake_market_process.h"
+#include "support/qt_fixture_window.h"
 #include "support/qt_recording_prompter.h"
 #include "watchlist/watchlist.h"
 
@@ -46,16 +47,11 @@ class ScanWindowTest : public QObject {
 
     void openWindow() {
         QVERIFY(!Watchlist(kRecords).SAVE(m_dataDir->filePath(QStringLiteral("my.txt")).toStdString()));
-        Settings settings;
-        settings.sinaUrl = settings.tencentUrl = m_market->baseUrl();
-        settings.dataDir = m_dataDir->path().toStdString();
-        MainWindowDeps deps{settings, &m_network, &m_prompter,
-                            [](const std::string&) { return std::nullopt; }};
+        MainWindowDeps deps =
+            standInDeps(m_market->baseUrl(), m_dataDir->path().toStdString(), m_network, m_prompter);
         deps.clock = [this] { return m_now.load(); };
         deps.autoRefreshTickMs = 10;
-        m_window = std::make_unique<FrmMain>(std::move(deps));
-        m_window->resize(1400, 900);
-        m_window->show();
+        m_window = shownWindow(std::move(deps), {1400, 900});
         QTRY_VERIFY_WITH_TIMEOUT(m_window->viewsDrawn() >= 1 && !m_window->viewRunning(), 30000);
     }
 

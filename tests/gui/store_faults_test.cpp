@@ -19,6 +19,7 @@
 #include "storage/atomic_file.h"
 #include "support/child_process.h"
 #include "support/fake_market_process.h"
+#include "support/qt_fixture_window.h"
 #include "support/qt_recording_prompter.h"
 
 using namespace zorvik;
@@ -76,16 +77,10 @@ class StoreFaultsTest : public QObject {
     QAction* action(const char* name) { return m_window->findChild<QAction*>(QString::fromLatin1(name)); }
 
     void openWindow(const std::string& baseUrl, const fs::path& dataDir, BarStoreOptions options = {}) {
-        Settings settings;
-        settings.sinaUrl = settings.tencentUrl = baseUrl;
-        settings.dataDir = dataDir;
-        MainWindowDeps deps{settings, &m_network, &m_prompter,
-                            [](const std::string&) { return std::nullopt; }};
+        MainWindowDeps deps = standInDeps(baseUrl, dataDir, m_network, m_prompter);
         deps.clock = [this] { return m_now; };
         deps.storeOptions = options;
-        m_window = std::make_unique<FrmMain>(std::move(deps));
-        m_window->resize(1400, 900);
-        m_window->show();
+        m_window = shownWindow(std::move(deps), {1400, 900});
         QTRY_VERIFY_WITH_TIMEOUT(m_window->viewsDrawn() >= 1 && !m_window->viewRunning(), 30000);
     }
 

@@ -13,6 +13,7 @@
 #include "lookup/wizard_window.h"
 #include "market/curl_fetcher.h"
 #include "support/fake_market_process.h"
+#include "support/qt_fixture_window.h"
 #include "support/qt_recording_prompter.h"
 
 using namespace zorvik;
@@ -41,19 +42,13 @@ class StoreViewsTest : public QObject {
     QAction* action(const char* name) { return m_window->findChild<QAction*>(QString::fromLatin1(name)); }
 
     void openWindow(const std::string& baseUrl) {
-        Settings settings;
-        settings.sinaUrl = settings.tencentUrl = baseUrl;
-        settings.dataDir = m_dataDir->path().toStdString();
-        MainWindowDeps deps{settings, &m_network, &m_prompter,
-                            [](const std::string&) { return std::nullopt; }};
+        MainWindowDeps deps = standInDeps(baseUrl, m_dataDir->path().toStdString(), m_network, m_prompter);
         deps.clock = [this] {
             ++m_clockReads;
             return m_now;
         };
         deps.autoRefreshTickMs = 10;
-        m_window = std::make_unique<FrmMain>(std::move(deps));
-        m_window->resize(1400, 900);
-        m_window->show();
+        m_window = shownWindow(std::move(deps), {1400, 900});
         QTRY_VERIFY_WITH_TIMEOUT(m_window->viewsDrawn() >= 1 && !m_window->viewRunning(), 30000);
     }
 
