@@ -13,6 +13,7 @@
 #include <string>
 
 #include "barstore/bar_store.h"
+#include "scratch_folder.h"
 
 namespace zorvik {
 namespace {
@@ -21,25 +22,6 @@ namespace fs = std::filesystem;
 
 constexpr int kReplyBars = 320;
 constexpr int kSymbols = 100;
-
-// A fresh folder for one benchmark's store, removed afterwards.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern = (fs::temp_directory_path() / "zorvik-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("cannot create a temporary folder");
-        m_path = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        fs::remove_all(m_path, ignored);
-    }
-    fs::path store() const { return m_path / "bars.db"; }
-
-private:
-    fs::path m_path;
-};
 
 std::unique_ptr<BarStore> openStore(const fs::path& path) {
     StoreOpening opening = BarStore::open(path);

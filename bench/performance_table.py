@@ -188,6 +188,10 @@ def main():
     for kind, label in (("0", "one new bar"), ("2", "re-based prices")):
         add("bar store: merge a 320-bar reply (%s)" % label, store["BM_Merge320/kind:" + kind][0], "ms", 2)
     add("bar store: read the newest 320 bars", store["BM_ReadNewest320"][0], "ms", 1)
+    upgrade = benchmark_medians(build, "store_upgrade_bench", "BM_UpgradeWholeMarketFromVersion1", 3)
+    upgrade = next(iter(upgrade.values()))
+    add("bar store: upgrade a whole-market store of schema 1 (%.0f MiB), once after the first view"
+        % upgrade[1].get("file_MiB", 0), upgrade[0], "ms", 5000)
     full = benchmark_medians(build, "bar_store_bench", "BM_FullStoreSize", reps)
     full = next(iter(full.values()))[1]
 

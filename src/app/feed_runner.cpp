@@ -5,9 +5,21 @@
 #include "app/status_text.h"
 
 namespace zorvik {
+namespace {
+
+// An older store is upgraded by the first merge, after the first view: the
+// upgrade of a whole-market store reads every bar.
+BarStoreOptions windowStoreOptions(BarStoreOptions options) {
+    options.upgradeLater = true;
+    return options;
+}
+
+}  // namespace
 
 FeedRunner::FeedRunner(const MainWindowDeps& deps)
-    : m_deps(deps), m_store(deps.settings.dataDir / "bars.db", deps.storeOptions, m_feed, m_pool) {
+    : m_deps(deps),
+      m_feed(nullptr, FeedOptions{.clock = deps.storeOptions.clock}),
+      m_store(deps.settings.dataDir / "bars.db", windowStoreOptions(deps.storeOptions), m_feed, m_pool) {
     // The feed starts at most three downloads of the view on screen; those of
     // views left may still run beside them until they end.
     m_pool.setMaxThreadCount(12);
@@ -57,10 +69,11 @@ QStringList FeedRunner::statusParts() {
 void FeedRunner::startDownloads() {
     for (SeriesKey series : m_feed.takeDownloads()) {
         m_pool.start([this, series = std::move(series), fetcher = m_deps.network,
-                      sina = m_deps.settings.sinaUrl, tencent = m_deps.settings.tencentUrl] {
+                      sina = m_deps.settings.sinaUrl, tencent = m_deps.settings.tencentUrl, started = now()] {
             SeriesReply reply = downloadSeries(series, *fetcher, sina, tencent, m_closing);
             QMetaObject::invokeMethod(
-                this, [this, reply = std::move(reply)]() mutable { take(std::move(reply)); },
+                this,
+                [this, reply = std::move(reply), started]() mutable { take(std::move(reply), started); },
                 Qt::QueuedConnection);
         });
     }
@@ -80,8 +93,8 @@ void FeedRunner::askOlder(const SeriesKey& series) {
     startDownloads();
 }
 
-void FeedRunner::take(SeriesReply reply) {
-    const ReplyEffect effect = m_feed.takeReply(reply.series, std::move(reply.bars), reply.failure, now());
+void FeedRunner::take(SeriesReply reply, UnixSeconds started) {
+    const ReplyEffect effect = m_feed.takeReply(reply.series, std::move(reply.bars), reply.failure, started);
     m_store.keepSound();
     startDownloads();
     emit replyTaken(effect.onScreen, effect.changed);

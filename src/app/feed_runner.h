@@ -67,14 +67,15 @@ signals:
 
 private:
     void startDownloads();
-    void take(SeriesReply reply);
+    /// Takes the reply of a download that started at `started`.
+    void take(SeriesReply reply, UnixSeconds started);
     void takeOlder(OlderPageReply reply);
 
     const MainWindowDeps& m_deps;
     std::atomic<bool> m_closing{false};
     QThreadPool m_pool;
     QTimer m_tick;
-    SeriesFeed m_feed{nullptr};
+    SeriesFeed m_feed;
     StoreKeeper m_store;
 };
 

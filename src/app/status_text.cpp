@@ -45,11 +45,17 @@ QStringList feedStatusParts(const FeedStatus& status, UnixSeconds now) {
         parts << QStringLiteral("正在更新…");
     } else if (status.failure) {
         parts << offlineText(status.asOf, *status.failure);
-    } else if (status.asOf && !status.notWritten) {
-        // A reply the store could not take is drawn, but "已更新" would promise it is kept.
+    } else if (status.asOf && (!status.notWritten || status.diskFull)) {
+        // A reply the store could not take is drawn, but "已更新" would promise
+        // it is kept, save beside the full disk that says why it is not.
         parts << refreshedText(*status.asOf, now);
     }
-    if (status.notWritten) parts << QStringLiteral("无法写入本地数据");
+    if (status.lagging && !status.updating && !status.failure) parts << QStringLiteral("行情源数据较旧");
+    if (status.diskFull) {
+        parts << QStringLiteral("磁盘已满");
+    } else if (status.notWritten) {
+        parts << QStringLiteral("无法写入本地数据");
+    }
     return parts;
 }
 

@@ -27,6 +27,9 @@ void StoreKeeper::take(StoreOpening opening) {
 void StoreKeeper::keepSound() {
     if (!m_store) return;
     for (const DroppedSeries& dropped : m_store->takeDropped()) m_passingNote = droppedSeriesText(dropped);
+    // A merge that met damage was done again in the new store: said once.
+    if (std::optional<StoreOpening> replaced = m_store->takeReplacement())
+        m_passingNote = storeOpeningText(*replaced);
     if (m_store->damaged()) {
         const std::string damage = m_store->lastFailure();
         take(BarStore::replaceDamaged(std::move(m_store), damage));

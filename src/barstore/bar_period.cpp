@@ -29,6 +29,24 @@ std::optional<BarPeriod> periodFromKey(std::string_view key) {
     return std::nullopt;
 }
 
+int minutesPerBar(BarPeriod period) {
+    switch (period) {
+        case BarPeriod::Minutes5:
+            return 5;
+        case BarPeriod::Minutes15:
+            return 15;
+        case BarPeriod::Minutes30:
+            return 30;
+        case BarPeriod::Minutes60:
+            return 60;
+        case BarPeriod::Day:
+        case BarPeriod::Week:
+        case BarPeriod::Month:
+            break;
+    }
+    return 0;
+}
+
 std::optional<BarPeriod> minutePeriod(int minuteScale) {
     switch (minuteScale) {
         case 5:

@@ -22,6 +22,10 @@ std::string_view periodKey(BarPeriod period);
 /// The period of a text key; nothing for any other text.
 std::optional<BarPeriod> periodFromKey(std::string_view key);
 
+/// Minutes per bar of a minute period (5, 15, 30 or 60); 0 for day, week
+/// and month.
+int minutesPerBar(BarPeriod period);
+
 /// The period of a minute-bar panel (minutes per bar: 5, 15, 30 or 60).
 std::optional<BarPeriod> minutePeriod(int minuteScale);
 

@@ -4,16 +4,20 @@
 #include <SQLiteCpp/Exception.h>
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
+#include <sqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <utility>
 
 #include "barstore/bar_rows.h"
+#include "barstore/latest_bar_date.h"
 #include "barstore/series_listing.h"
 #include "barstore/sound_reply.h"
 #include "barstore/sqlite_damage.h"
 #include "barstore/store_queries.h"
 #include "barstore/stored_date.h"
+#include "barstore/write_at_path.h"
 
 namespace zorvik {
 namespace {
@@ -26,8 +30,12 @@ bool sameBars(const std::vector<Bar>& a, const std::vector<Bar>& b) {
 }  // namespace
 
 BarStore::BarStore(std::unique_ptr<SQLite::Database> db, std::filesystem::path path,
-                   std::optional<FileIdentity> file, BarStoreOptions options)
-    : m_db(std::move(db)), m_path(std::move(path)), m_file(file), m_options(options) {}
+                   std::optional<FileIdentity> file, BarStoreOptions options, int version)
+    : m_db(std::move(db)),
+      m_path(std::move(path)),
+      m_file(file),
+      m_options(std::move(options)),
+      m_version(version) {}
 
 BarStore::~BarStore() {
     // A damaged file is kept as found, for whoever moves it aside.
@@ -36,21 +44,88 @@ BarStore::~BarStore() {
 
 void BarStore::failed(const std::exception& error, int errorCode) {
     m_lastFailure = error.what();
-    if (isDamageResult(errorCode)) m_damaged = true;
+    if (isDamageResult(errorCode) && !m_readOnly) m_damaged = true;
 }
 
 std::vector<DroppedSeries> BarStore::takeDropped() {
     return std::exchange(m_dropped, {});
 }
 
+std::optional<StoreOpening> BarStore::takeReplacement() {
+    return std::exchange(m_replacement, std::nullopt);
+}
+
+std::chrono::sys_seconds BarStore::now() const {
+    if (m_options.clock) return m_options.clock();
+    return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+}
+
+bool BarStore::upgrade() {
+    if (m_version >= kStoreSchemaVersion) return true;
+    try {
+        m_version = std::max(upgradeStoreSchema(*m_db), kStoreSchemaVersion);
+        return true;
+    } catch (const SQLite::Exception& e) {
+        failed(e, e.getErrorCode());
+        return false;
+    }
+}
+
+void BarStore::adopt(StoreOpening& opening) {
+    // The file left behind was damaged: nothing more of this connection goes into it.
+    closeAsFound(m_db);
+    m_db = std::move(opening.store->m_db);
+    m_file = opening.store->m_file;
+    m_version = opening.store->m_version;
+    m_readOnly = opening.store->m_readOnly;
+    m_damaged = false;
+    opening.store.reset();
+    if (opening.outcome == StoreOpenOutcome::ReplacedDamaged) m_replacement = std::move(opening);
+}
+
+BarStore::FileCheck BarStore::followReplacedFile() {
+    if (identityOf(m_path) == m_file) return FileCheck::Same;
+    StoreOpening opening = open(m_path, m_options);
+    if (!opening.store) {
+        m_lastFailure = "the store file was replaced and the new one cannot be opened: " + opening.reason;
+        return FileCheck::Lost;
+    }
+    adopt(opening);
+    return FileCheck::Followed;
+}
+
+bool BarStore::recoverFromDamage() {
+    StoreOpening opening = moveAsideAndReopen(m_path, m_file, m_lastFailure, m_options);
+    if (!opening.store) return false;
+    adopt(opening);
+    return true;
+}
+
 MergeResult BarStore::merge(const std::string& symbol, BarPeriod period, const BarTable& reply,
-                            std::chrono::sys_seconds refreshedAt) {
+                            std::chrono::sys_seconds downloadStarted) {
+    if (!isSoundReply(reply, latestBarDate(period, now()))) return {};
+    return writeAtPath([&] { return mergeOnce(symbol, period, reply, downloadStarted); },
+                       [](const std::string& reason) {
+                           return MergeResult{MergeOutcome::WriteFailed, false, reason, false};
+                       });
+}
+
+MergeResult BarStore::mergeOnce(const std::string& symbol, BarPeriod period, const BarTable& reply,
+                                std::chrono::sys_seconds downloadStarted) {
     MergeResult result;
-    if (!isSoundReply(reply)) return result;
     try {
         // Immediate: take the write lock first, so a second copy of the
         // program waits (busy time-out) instead of failing half-way.
         SQLite::Transaction transaction(*m_db, SQLite::TransactionBehavior::IMMEDIATE);
+
+        const std::int64_t started = downloadStarted.time_since_epoch().count();
+        // When the download of the stored bars began, before this one's time replaces it.
+        std::optional<std::int64_t> storedStart;
+        SQLite::Statement previous(*m_db, "SELECT refreshed_at FROM series WHERE symbol = ? AND period = ?");
+        previous.bind(1, symbol);
+        previous.bind(2, std::string(periodKey(period)));
+        if (previous.executeStep()) storedStart = previous.getColumn(0).getInt64();
+        previous.reset();
 
         SQLite::Statement series(
             *m_db,
@@ -59,7 +134,7 @@ MergeResult BarStore::merge(const std::string& symbol, BarPeriod period, const B
             "RETURNING id");
         series.bind(1, symbol);
         series.bind(2, std::string(periodKey(period)));
-        series.bind(3, static_cast<std::int64_t>(refreshedAt.time_since_epoch().count()));
+        series.bind(3, started);
         series.executeStep();
         const std::int64_t seriesId = series.getColumn(0).getInt64();
         series.reset();  // finishes the statement so the transaction can commit
@@ -67,10 +142,19 @@ MergeResult BarStore::merge(const std::string& symbol, BarPeriod period, const B
         // Returning before the commit rolls the refresh time back too.
         SQLite::Statement newestQuery(*m_db, "SELECT MAX(at) FROM bars WHERE series_id = ?");
         newestQuery.bind(1, seriesId);
-        if (newestQuery.executeStep() && !newestQuery.getColumn(0).isNull() &&
-            newestQuery.getColumn(0).getInt64() > storedDate(*reply.rows.back().date)) {
-            result.outcome = MergeOutcome::OlderThanStored;
-            return result;
+        if (newestQuery.executeStep() && !newestQuery.getColumn(0).isNull()) {
+            const std::int64_t storedNewest = newestQuery.getColumn(0).getInt64();
+            const std::int64_t replyNewest = storedDate(*reply.rows.back().date);
+            if (storedNewest > replyNewest) {
+                result.outcome = MergeOutcome::OlderThanStored;
+                return result;
+            }
+            // The same newest bar from a download that began later may hold
+            // fresher prices of it (a bar still forming): those stay.
+            if (storedNewest == replyNewest && storedStart && *storedStart > started) {
+                result.outcome = MergeOutcome::LaterDownloadStored;
+                return result;
+            }
         }
 
         const std::int64_t oldest = storedDate(*reply.rows.front().date);
@@ -109,6 +193,8 @@ MergeResult BarStore::merge(const std::string& symbol, BarPeriod period, const B
         failed(e, e.getErrorCode());
         result.outcome = MergeOutcome::WriteFailed;
         result.reason = e.what();
+        result.diskFull =
+            (e.getErrorCode() & 0xff) == SQLITE_FULL || sqlite3_system_errno(m_db->getHandle()) == ENOSPC;
     }
     return result;
 }
@@ -128,7 +214,9 @@ std::optional<BarTable> BarStore::readBars(const std::string& symbol, BarPeriod 
         query.reset();
         // Bit rot SQLite cannot see (a page whose bytes still parse) is
         // caught by the rule every reply passes before it is stored.
-        if (!std::all_of(table.rows.begin(), table.rows.end(), isSoundBar)) {
+        const DateTime latest = latestBarDate(period, now());
+        if (!std::all_of(table.rows.begin(), table.rows.end(),
+                         [&](const Bar& bar) { return isSoundBar(bar, latest); })) {
             dropSeries(symbol, period);
             return BarTable{};
         }
@@ -189,7 +277,8 @@ std::optional<std::chrono::sys_seconds> BarStore::lastRefreshed(const std::strin
 
 std::optional<std::vector<SeriesSummary>> BarStore::summary() {
     try {
-        SQLite::Statement query(*m_db, kSeriesListQuery);
+        SQLite::Statement query(
+            *m_db, m_version < kSeriesListingSchemaVersion ? kSeriesListFromBarsQuery : kSeriesListQuery);
         std::vector<SeriesSummary> list;
         while (query.executeStep()) {
             // A key this build does not know cannot come from a store of its

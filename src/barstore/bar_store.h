@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,7 +54,14 @@ struct BarStoreOptions {
     /// Largest size of the file in database pages (4096 bytes in a store this
     /// program creates); writes
     /// that would need more fail as on a full disk. Nothing: no limit.
-    std::optional<int> maxPages;
+    std::optional<int> maxPages{};
+    /// The time now, for the latest date a bar can carry (see
+    /// latestBarDate); empty: the system clock.
+    std::function<std::chrono::sys_seconds()> clock{};
+    /// Whether open() leaves a store of an older schema as it is, to be
+    /// upgraded by upgrade() or the first write: every schema can be read,
+    /// so a first view need not wait for an upgrade that reads every bar.
+    bool upgradeLater = false;
 };
 
 /// A series whose stored bars were dropped because a row read back was not
@@ -97,16 +105,25 @@ public:
     BarStore& operator=(const BarStore&) = delete;
 
     /// Merges a reader's reply for `symbol` at `period` in one transaction.
-    /// An unsound reply (see isSoundReply) stores nothing. A sound one
+    /// An unsound reply (see isSoundReply, with the latest date of the
+    /// period now) stores nothing. A sound one
     /// replaces every stored bar dated on or after its oldest bar; older
     /// stored bars stay only when the stored bar of that oldest date equals
     /// the reply's in every cell, since otherwise the prices were re-based
-    /// and are deleted. `refreshedAt` becomes the period's refresh time. The
-    /// series' listing (count, oldest, newest) changes in the same
-    /// transaction. A lagging reply, whose newest bar is older than the
-    /// newest stored bar, stores nothing: OlderThanStored.
+    /// and are deleted. `downloadStarted`, when the reply's download began,
+    /// becomes the period's refresh time. The series' listing (count, oldest,
+    /// newest) changes in the same transaction. A lagging reply, whose newest
+    /// bar is older than the newest stored bar, stores nothing:
+    /// OlderThanStored; nor does one as new as the stored bars from a
+    /// download that started earlier than theirs: LaterDownloadStored.
+    ///
+    /// A merge always lands in the file at the store's path: when another
+    /// connection moved this one's file aside (found damaged) and made a new
+    /// one, the connection follows it; when the merge meets damage, the file
+    /// is moved aside, a new one made (see takeReplacement) and the merge
+    /// done there.
     MergeResult merge(const std::string& symbol, BarPeriod period, const BarTable& reply,
-                      std::chrono::sys_seconds refreshedAt);
+                      std::chrono::sys_seconds downloadStarted);
 
     /// Merges a page of older bars (a reply to the older-page request, which
     /// ends at the date of the oldest stored bar) in one transaction. Only
@@ -114,7 +131,7 @@ public:
     /// cell are the page's bars older than the oldest stored bar added;
     /// stored bars are never changed. A page with nothing older (empty, or
     /// only bars the store holds) records the series' start; see
-    /// reachesSeriesStart.
+    /// reachesSeriesStart. Lands in the file at the path, as merge does.
     BackfillResult mergeOlder(const std::string& symbol, BarPeriod period, const BarTable& page);
 
     /// Whether the oldest stored bar is the first bar the service has, as a
@@ -162,9 +179,48 @@ public:
     /// from the store, so their next refresh downloads them whole.
     std::vector<DroppedSeries> takeDropped();
 
+    /// How the last write that met damage replaced the file (outcome
+    /// ReplacedDamaged, where the damaged file went and what was found; no
+    /// store in it: this object goes on with the new file), once; nothing
+    /// when no write did since the last call.
+    std::optional<StoreOpening> takeReplacement();
+
+    /// Brings a store opened with BarStoreOptions::upgradeLater to this
+    /// program's schema; false when it cannot be written (it is still read).
+    bool upgrade();
+
 private:
     BarStore(std::unique_ptr<SQLite::Database> db, std::filesystem::path path,
-             std::optional<FileIdentity> file, BarStoreOptions options);
+             std::optional<FileIdentity> file, BarStoreOptions options, int version);
+
+    /// The file at the path now, when it is another than the one this
+    /// connection has open.
+    enum class FileCheck { Same, Followed, Lost };
+    /// Switches to the file at the path when another connection replaced
+    /// this one's (or it is gone): Followed, or Lost when the file there
+    /// cannot be opened.
+    FileCheck followReplacedFile();
+    /// After a write met damage: moves the file aside, when it is still the
+    /// one at the path, and switches to the new one there; false when no
+    /// usable store could be had (the connection stays on the damaged file).
+    bool recoverFromDamage();
+    /// replaceDamaged for a connection already closed or still open on the
+    /// damaged file `file` at `path`.
+    static StoreOpening moveAsideAndReopen(const std::filesystem::path& path,
+                                           const std::optional<FileIdentity>& file, const std::string& damage,
+                                           const BarStoreOptions& options);
+    /// Takes the connection of a store just opened at the same path.
+    void adopt(StoreOpening& opening);
+    /// Runs one write transaction on the file at the path, as merge says:
+    /// again on the new file when it met damage or the file was replaced;
+    /// `failure(reason)` is the result when no file can be had there.
+    template <class Write, class Failure>
+    auto writeAtPath(Write write, Failure failure) -> decltype(write());
+
+    MergeResult mergeOnce(const std::string& symbol, BarPeriod period, const BarTable& reply,
+                          std::chrono::sys_seconds downloadStarted);
+    BackfillResult mergeOlderOnce(const std::string& symbol, BarPeriod period, const BarTable& page);
+    std::chrono::sys_seconds now() const;
 
     std::optional<BarTable> readBars(const std::string& symbol, BarPeriod period, std::optional<int> newest,
                                      std::optional<DateTime> end = std::nullopt);
@@ -177,9 +233,12 @@ private:
     std::filesystem::path m_path;
     std::optional<FileIdentity> m_file;  ///< the file opened, to move only that one aside
     BarStoreOptions m_options;
+    int m_version;            ///< the schema of the file, below this program's until upgraded
+    bool m_readOnly = false;  ///< opened to be read only: never reports damage, never moves the file
     std::string m_lastFailure;
     bool m_damaged = false;
     std::vector<DroppedSeries> m_dropped;
+    std::optional<StoreOpening> m_replacement;
 };
 
 }  // namespace zorvik

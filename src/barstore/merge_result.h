@@ -9,10 +9,14 @@ enum class MergeOutcome {
     Stored,       ///< merged, and the refresh time recorded
     Unsound,      ///< not a sound reply: nothing stored, an answer that could not be read
     WriteFailed,  ///< sound, but the store could not be written (disk full, read-only, ...); nothing changed
-    /// Sound, but its newest bar is older than the newest stored bar (a
-    /// lagging mirror, or an earlier download merged after a later one):
-    /// nothing stored, nothing deleted, the refresh time left as it was.
+    /// Sound, but its newest bar is older than the newest stored bar (the
+    /// service's data lag behind what was stored before): nothing stored,
+    /// nothing deleted, the refresh time left as it was.
     OlderThanStored,
+    /// Sound and as new as the stored bars, but those came from a download
+    /// that started later (another copy of the program merged it first):
+    /// nothing stored, the later download's bars and refresh time kept.
+    LaterDownloadStored,
 };
 
 /// The result of BarStore::merge.
@@ -23,6 +27,8 @@ struct MergeResult {
     bool changed = false;
     /// WriteFailed only: the database's own words for the failure.
     std::string reason;
+    /// WriteFailed only: the failure was a full disk (or the store's page limit).
+    bool diskFull = false;
 };
 
 }  // namespace zorvik

@@ -10,9 +10,11 @@
 
 #include "barstore/bar_rows.h"
 #include "barstore/bar_store.h"
+#include "barstore/latest_bar_date.h"
 #include "barstore/series_listing.h"
 #include "barstore/sound_reply.h"
 #include "barstore/stored_date.h"
+#include "barstore/write_at_path.h"
 
 namespace zorvik {
 namespace {
@@ -43,8 +45,15 @@ void markStart(SQLite::Database& db, const StoredSeries& series) {
 }  // namespace
 
 BackfillResult BarStore::mergeOlder(const std::string& symbol, BarPeriod period, const BarTable& page) {
+    if (!page.rows.empty() && !isSoundReply(page, latestBarDate(period, now()))) return {};
+    return writeAtPath([&] { return mergeOlderOnce(symbol, period, page); },
+                       [](const std::string& reason) {
+                           return BackfillResult{BackfillOutcome::WriteFailed, 0, reason};
+                       });
+}
+
+BackfillResult BarStore::mergeOlderOnce(const std::string& symbol, BarPeriod period, const BarTable& page) {
     BackfillResult result;
-    if (!page.rows.empty() && !isSoundReply(page)) return result;
     try {
         SQLite::Transaction transaction(*m_db, SQLite::TransactionBehavior::IMMEDIATE);
         const auto series = storedSeries(*m_db, symbol, period);
@@ -97,6 +106,8 @@ BackfillResult BarStore::mergeOlder(const std::string& symbol, BarPeriod period,
 }
 
 std::optional<bool> BarStore::reachesSeriesStart(const std::string& symbol, BarPeriod period) {
+    // Stores older than the mark never recorded a start.
+    if (m_version < kSeriesStartSchemaVersion) return false;
     try {
         const auto series = storedSeries(*m_db, symbol, period);
         if (!series) return false;

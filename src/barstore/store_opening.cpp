@@ -7,6 +7,7 @@
 #include <SQLiteCpp/Transaction.h>
 #include <sqlite3.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -23,6 +24,15 @@
 namespace zorvik {
 namespace {
 
+// Another program holds the store's lock longer than a write may wait.
+constexpr const char* kLockedReason = "the store is locked by another program";
+
+// The holder of the lock opens a store, which may wait out two busy
+// time-outs (the log, the schema), or moves a damaged one aside.
+std::chrono::milliseconds lockWait(const BarStoreOptions& options) {
+    return std::chrono::milliseconds(3 * options.busyTimeoutMs);
+}
+
 // One attempt to open: Damaged is the one outcome open() acts on itself.
 enum class Attempt { Usable, Damaged, NewerSchema, CannotOpen };
 
@@ -30,6 +40,7 @@ struct AttemptResult {
     Attempt attempt = Attempt::CannotOpen;
     std::unique_ptr<SQLite::Database> db;
     bool created = false;
+    int version = 0;        ///< the schema of the file as it is now
     bool diskFull = false;  ///< the failure was the system's "no space left on device"
     std::string reason;
 };
@@ -126,6 +137,10 @@ AttemptResult attemptOpen(const std::filesystem::path& path, const BarStoreOptio
             // PRAGMA takes no bound parameters; the value is a number.
             db.exec("PRAGMA max_page_count = " + std::to_string(*options.maxPages));
         }
+        result.attempt = Attempt::Usable;
+        result.version = inspection.version;
+        // A new file gets its tables at once; an older schema may wait (see upgradeLater).
+        if (options.upgradeLater && inspection.version > 0) return result;
         const int found = upgradeStoreSchema(db);
         if (found > kStoreSchemaVersion) {  // a newer program upgraded it meanwhile
             result.attempt = Attempt::NewerSchema;
@@ -133,8 +148,8 @@ AttemptResult attemptOpen(const std::filesystem::path& path, const BarStoreOptio
             result.db.reset();
             return result;
         }
-        result.attempt = Attempt::Usable;
         result.created = found == 0;
+        result.version = kStoreSchemaVersion;
     } catch (const SQLite::Exception& e) {
         fail(result, e);
     }
@@ -157,39 +172,59 @@ std::string fileUri(const std::filesystem::path& path) {
     return uri;
 }
 
-// A store that cannot be written (a full disk, a read-only folder or mount)
-// is opened to be read. Without a write-ahead log holding pages beside it
-// (an empty one is what a failed opening leaves), nothing is written to the
-// file until the program that writes it again runs, so it is read as
-// immutable: no locks, no "-shm" to create. With a log, SQLite reads it
-// through the log's index.
-AttemptResult attemptReadOnly(const std::filesystem::path& path, const BarStoreOptions& options) {
+// Whether nothing can write a file in `path`'s folder: neither this
+// program nor another copy of it.
+bool folderReadOnly(const std::filesystem::path& path) {
+    const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
+    return ::access(folder.c_str(), W_OK) != 0;
+}
+
+// One read-only opening of `path` with the URI parameters `mode`.
+AttemptResult readOnlyAs(const std::filesystem::path& path, const char* mode,
+                         const BarStoreOptions& options) {
     AttemptResult result;
-    std::error_code error;
-    const auto logSize = std::filesystem::file_size(path.string() + "-wal", error);
-    const bool hasLog = !error && logSize > 0;
     try {
-        result.db = std::make_unique<SQLite::Database>(fileUri(path) + (hasLog ? "?mode=ro" : "?immutable=1"),
-                                                       SQLite::OPEN_READONLY | SQLite::OPEN_URI,
-                                                       options.busyTimeoutMs);
+        result.db = std::make_unique<SQLite::Database>(
+            fileUri(path) + mode, SQLite::OPEN_READONLY | SQLite::OPEN_URI, options.busyTimeoutMs);
         Inspection inspection = inspect(*result.db);
-        if (inspection.attempt == Attempt::Usable && inspection.version != kStoreSchemaVersion) {
-            // An older schema needs an upgrade it cannot have here.
-            inspection = {
-                Attempt::CannotOpen, inspection.version,
-                "schema version " + std::to_string(inspection.version) + " cannot be upgraded here"};
+        if (inspection.attempt == Attempt::Usable && inspection.version == 0) {
+            // An empty file: the tables it needs were never made.
+            inspection = {Attempt::CannotOpen, 0, "the store holds no tables and cannot be written"};
         }
         result.attempt = inspection.attempt;
+        result.version = inspection.version;
         result.reason = std::move(inspection.reason);
-        if (result.attempt == Attempt::Damaged) {
-            closeAsFound(result.db);
-        } else if (result.attempt != Attempt::Usable) {
-            result.db.reset();
-        }
+        if (result.attempt != Attempt::Usable) result.db.reset();
     } catch (const SQLite::Exception& e) {
-        fail(result, e);
+        // Read-only, nothing is ever moved aside: a copy of the program
+        // writing the file meanwhile can make a read fail without damage.
+        result.attempt = Attempt::CannotOpen;
+        result.reason = e.what();
+        result.db.reset();
     }
     return result;
+}
+
+bool logHoldsPages(const std::filesystem::path& path) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path.string() + "-wal", error);
+    return !error && size > 0;
+}
+
+// A store that cannot be written (a full disk, a read-only folder or mount)
+// is opened to be read, at whatever schema this program ever wrote: reads
+// need no upgrade. Where the folder itself cannot be written, no copy of the
+// program can write the file either, so it is read as immutable: no locks,
+// no "-shm" to create. Elsewhere another copy may still write it, and SQLite
+// reads it with its locks and log; only when that cannot be had (a full disk
+// leaves no room for the log's index) and the log holds nothing is the file
+// read as immutable all the same.
+AttemptResult attemptReadOnly(const std::filesystem::path& path, const BarStoreOptions& options) {
+    if (!folderReadOnly(path)) {
+        AttemptResult reading = readOnlyAs(path, "?mode=ro", options);
+        if (reading.attempt != Attempt::CannotOpen || logHoldsPages(path)) return reading;
+    }
+    return readOnlyAs(path, "?immutable=1", options);
 }
 
 bool noSpaceLeft(const std::filesystem::path& path) {
@@ -204,7 +239,11 @@ StoreOpening BarStore::open(const std::filesystem::path& path, const BarStoreOpt
     StoreOpening opening;
     // Inspecting and moving under the lock: a second copy starting at once
     // waits, then finds the new store this one made.
-    StoreLock lock(path);
+    StoreLock lock(path, lockWait(options));
+    if (lock.timedOut()) {
+        opening.reason = kLockedReason;
+        return opening;
+    }
     AttemptResult attempt = attemptOpen(path, options);
     bool readOnly = false;
     if (attempt.attempt == Attempt::CannotOpen && std::filesystem::exists(path)) {
@@ -213,7 +252,10 @@ StoreOpening BarStore::open(const std::filesystem::path& path, const BarStoreOpt
             reading.reason = attempt.diskFull || noSpaceLeft(path) ? "disk full" : attempt.reason;
             readOnly = true;
         }
-        if (reading.attempt != Attempt::CannotOpen) attempt = std::move(reading);
+        // Damage seen by a reading connection moves nothing: it may be a
+        // write of another copy of the program under way.
+        if (reading.attempt == Attempt::Usable || reading.attempt == Attempt::NewerSchema)
+            attempt = std::move(reading);
     }
     if (attempt.attempt == Attempt::Damaged && lock.held()) {
         const std::string damage = damageNote(attempt.reason);
@@ -227,7 +269,8 @@ StoreOpening BarStore::open(const std::filesystem::path& path, const BarStoreOpt
             opening.outcome = StoreOpenOutcome::ReplacedDamaged;
             opening.movedAside = std::get<std::filesystem::path>(moved);
             opening.reason = damage;
-            opening.store.reset(new BarStore(std::move(attempt.db), path, identityOf(path), options));
+            opening.store.reset(
+                new BarStore(std::move(attempt.db), path, identityOf(path), options, attempt.version));
             return opening;
         }
     }
@@ -236,7 +279,9 @@ StoreOpening BarStore::open(const std::filesystem::path& path, const BarStoreOpt
             opening.outcome = readOnly          ? StoreOpenOutcome::ReadOnly
                               : attempt.created ? StoreOpenOutcome::Created
                                                 : StoreOpenOutcome::Opened;
-            opening.store.reset(new BarStore(std::move(attempt.db), path, identityOf(path), options));
+            opening.store.reset(
+                new BarStore(std::move(attempt.db), path, identityOf(path), options, attempt.version));
+            opening.store->m_readOnly = readOnly;
             break;
         case Attempt::NewerSchema:
             opening.outcome = StoreOpenOutcome::NewerSchema;
@@ -256,10 +301,19 @@ StoreOpening BarStore::replaceDamaged(std::unique_ptr<BarStore> damaged, const s
     const BarStoreOptions options = damaged->m_options;
     closeAsFound(damaged->m_db);
     damaged.reset();
+    return moveAsideAndReopen(path, file, damage, options);
+}
 
+StoreOpening BarStore::moveAsideAndReopen(const std::filesystem::path& path,
+                                          const std::optional<FileIdentity>& file, const std::string& damage,
+                                          const BarStoreOptions& options) {
     StoreOpening opening;
     {
-        StoreLock lock(path);
+        StoreLock lock(path, lockWait(options));
+        if (lock.timedOut()) {
+            opening.reason = "damaged (" + damageNote(damage) + ") and " + kLockedReason;
+            return opening;
+        }
         // Only the file found damaged moves: a second copy of the program
         // may have put a new store in its place already.
         if (lock.held() && file && identityOf(path) == file) {

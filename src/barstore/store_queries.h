@@ -21,4 +21,10 @@ inline constexpr const char* kBarsEndingQuery =
 inline constexpr const char* kSeriesListQuery =
     "SELECT symbol, period, bar_count, oldest, newest, refreshed_at FROM series WHERE bar_count > 0";
 
+/// The same rows computed from the bars, for a store written before the
+/// listing existed and read where it cannot be upgraded.
+inline constexpr const char* kSeriesListFromBarsQuery =
+    "SELECT s.symbol, s.period, count(*), min(b.at), max(b.at), s.refreshed_at "
+    "FROM series s JOIN bars b ON b.series_id = s.id GROUP BY s.id";
+
 }  // namespace zorvik

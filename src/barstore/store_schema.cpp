@@ -3,6 +3,7 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Transaction.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -64,15 +65,16 @@ constexpr std::array<MigrationStep, kStoreSchemaVersion> kMigrationSteps = {crea
 
 }  // namespace
 
-int upgradeStoreSchema(SQLite::Database& db) {
+int upgradeStoreSchema(SQLite::Database& db, int target) {
     // Immediate: a second copy of the program opening the same new file waits
     // here and then finds it already upgraded.
     SQLite::Transaction transaction(db, SQLite::TransactionBehavior::IMMEDIATE);
     const int found = db.execAndGet("PRAGMA user_version").getInt();
-    if (found >= kStoreSchemaVersion) return found;
-    for (int version = found; version < kStoreSchemaVersion; ++version) kMigrationSteps[version](db);
-    // PRAGMA takes no bound parameters; the value is this build's constant.
-    db.exec("PRAGMA user_version = " + std::to_string(kStoreSchemaVersion));
+    target = std::min(target, kStoreSchemaVersion);
+    if (found >= target) return found;
+    for (int version = found; version < target; ++version) kMigrationSteps[version](db);
+    // PRAGMA takes no bound parameters; the value is a number.
+    db.exec("PRAGMA user_version = " + std::to_string(target));
     transaction.commit();
     return found;
 }

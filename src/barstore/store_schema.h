@@ -10,11 +10,18 @@ namespace zorvik {
 /// Version 0 is a new, empty file.
 inline constexpr int kStoreSchemaVersion = 3;
 
-/// Brings a store of an older version (0: a new file) up to kStoreSchemaVersion, one step per
-/// version, inside one write transaction, and records the new version.
-/// Returns the version found before. A store of a newer version is left as
-/// it is and its version returned; the caller must not use it.
-/// Throws SQLite::Exception when the file cannot be read or written.
-int upgradeStoreSchema(SQLite::Database& db);
+/// The first versions with each series' listing (count, oldest, newest) and
+/// with the mark of a series' start; older stores are read without them.
+inline constexpr int kSeriesListingSchemaVersion = 2;
+inline constexpr int kSeriesStartSchemaVersion = 3;
+
+/// Brings a store of an older version (0: a new file) up to `target` (this
+/// build's version unless a test or benchmark makes a store as an earlier
+/// release left it), one step per version, inside one write transaction,
+/// and records the new version. Returns the version found before. A store
+/// of a newer version is left as it is and its version returned; the caller
+/// must not use it. Throws SQLite::Exception when the file cannot be read or
+/// written.
+int upgradeStoreSchema(SQLite::Database& db, int target = kStoreSchemaVersion);
 
 }  // namespace zorvik

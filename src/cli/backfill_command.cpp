@@ -57,8 +57,8 @@ DateTime yearsBefore(const DateTime& date, int years) {
 ExitStatus mergeNewest(BarStore& store, const BackfillRequest& request) {
     BarDownload download = downloadBars(request.symbol, request.period);
     if (!download.problem.empty()) return failWith(ExitStatus::Failed, download.problem);
-    const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
-    const MergeResult merged = store.merge(request.symbol, request.period.stored, download.bars, now);
+    const MergeResult merged =
+        store.merge(request.symbol, request.period.stored, download.bars, download.started);
     if (merged.outcome != MergeOutcome::Stored)
         return failWith(ExitStatus::Failed, "cannot store " + seriesName(request.symbol, request.period) +
                                                 " (" + merged.reason + ")");

@@ -47,11 +47,13 @@ std::optional<BarTable> refreshedBars(const std::string& symbol, const CliPeriod
     }
     if (!download.problem.empty()) return storedInstead(*store, symbol, period, end, count, download.problem);
 
-    const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
-    const MergeResult merged = store->merge(symbol, period.stored, download.bars, now);
+    const MergeResult merged = store->merge(symbol, period.stored, download.bars, download.started);
     if (merged.outcome == MergeOutcome::OlderThanStored) {
         note("the download of " + seriesName(symbol, period) +
              " is older than the stored bars; nothing stored, these are the stored bars");
+    } else if (merged.outcome == MergeOutcome::LaterDownloadStored) {
+        note("a download of " + seriesName(symbol, period) +
+             " that started later stored the same bars first; nothing stored, these are the stored bars");
     } else if (merged.outcome != MergeOutcome::Stored) {
         note("cannot store " + seriesName(symbol, period) + " (" + merged.reason +
              "); these are the downloaded bars");

@@ -40,6 +40,8 @@ void keepStoreSound(std::unique_ptr<BarStore>& store) {
              " held a row that cannot be right; they were deleted and are downloaded again at the next "
              "refresh");
     }
+    if (std::optional<StoreOpening> replaced = store->takeReplacement())
+        note(openingNote(*replaced, barStorePath()));
     if (!store->damaged()) return;
     const std::string damage = store->lastFailure();
     StoreOpening opening = BarStore::replaceDamaged(std::move(store), damage);

@@ -23,6 +23,11 @@ struct FeedStatus {
     /// A reply of a series on screen could not be written to the store: that
     /// series is drawn from the reply itself.
     bool notWritten = false;
+    /// notWritten, because the disk is full.
+    bool diskFull = false;
+    /// The last reply of a series on screen was older than its stored bars:
+    /// the service's data lag behind; the stored bars are shown.
+    bool lagging = false;
 };
 
 }  // namespace zorvik

@@ -23,24 +23,6 @@ private:
     const std::atomic<bool>& m_cancel;
 };
 
-int minutesPerBar(BarPeriod period) {
-    switch (period) {
-        case BarPeriod::Minutes5:
-            return 5;
-        case BarPeriod::Minutes15:
-            return 15;
-        case BarPeriod::Minutes30:
-            return 30;
-        case BarPeriod::Minutes60:
-            return 60;
-        case BarPeriod::Day:
-        case BarPeriod::Week:
-        case BarPeriod::Month:
-            break;
-    }
-    return 0;
-}
-
 }  // namespace
 
 SeriesReply downloadSeries(const SeriesKey& series, Fetcher& fetcher, const std::string& sinaUrl,

@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "barstore/bar_store.h"
+#include "barstore/latest_bar_date.h"
 #include "barstore/sound_reply.h"
 
 namespace zorvik {
@@ -20,6 +21,20 @@ std::optional<UnixSeconds> SeriesFeed::lastRefreshed(const SeriesKey& series) {
     if (auto stored = m_store->lastRefreshed(series.symbol, series.period))
         return stored->time_since_epoch().count();
     return std::nullopt;
+}
+
+std::optional<UnixSeconds> SeriesFeed::lastAnswered(const SeriesKey& series) {
+    const std::optional<UnixSeconds> refreshed = lastRefreshed(series);
+    const std::optional<UnixSeconds> answered = state(series).answeredAt;
+    if (!refreshed || (answered && *answered > *refreshed)) return answered;
+    return refreshed;
+}
+
+DateTime SeriesFeed::latestDate(const SeriesKey& series) const {
+    const std::chrono::sys_seconds now =
+        m_options.clock ? m_options.clock()
+                        : std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+    return latestBarDate(series.period, now);
 }
 
 void SeriesFeed::showView(std::vector<SeriesKey> series) {
@@ -40,7 +55,7 @@ void SeriesFeed::refreshView(UnixSeconds now, bool force) {
     m_lastRefresh = now;
     for (const SeriesKey& s : m_shown) {
         if (state(s).queued || state(s).running) continue;
-        if (!force && !minuteRuleDue(lastRefreshed(s), now)) continue;
+        if (!force && !minuteRuleDue(lastAnswered(s), now)) continue;
         state(s).queued = true;
         m_queue.push_back(s);
     }
@@ -65,20 +80,37 @@ std::vector<SeriesKey> SeriesFeed::takeDownloads() {
 }
 
 ReplyEffect SeriesFeed::takeReply(const SeriesKey& series, BarTable bars, FetchFailure failure,
-                                  UnixSeconds now) {
+                                  UnixSeconds startedAt) {
     SeriesState& st = state(series);
     st.running = false;
     const bool hadBars = !st.kept.rows.empty();
     bool changed = false;
-    if (failure == FetchFailure::None && !isSoundReply(bars)) failure = FetchFailure::Unreadable;
+    if (failure == FetchFailure::None && !isSoundReply(bars, latestDate(series)))
+        failure = FetchFailure::Unreadable;
 
+    std::optional<UnixSeconds> refreshed = startedAt;  // the refresh time of what is drawn now
     if (failure == FetchFailure::None && m_store) {
         const MergeResult merged = m_store->merge(series.symbol, series.period, bars,
-                                                  std::chrono::sys_seconds{std::chrono::seconds{now}});
+                                                  std::chrono::sys_seconds{std::chrono::seconds{startedAt}});
+        st.lagging = merged.outcome == MergeOutcome::OlderThanStored;
+        st.diskFull = merged.outcome == MergeOutcome::WriteFailed && merged.diskFull;
         std::optional<BarTable> stored;
-        // An older reply stores nothing: the stored bars are drawn as they are.
-        if (merged.outcome == MergeOutcome::Stored || merged.outcome == MergeOutcome::OlderThanStored)
-            stored = readStored(series);
+        switch (merged.outcome) {
+            case MergeOutcome::Stored:
+                stored = readStored(series);
+                break;
+            case MergeOutcome::OlderThanStored:
+            case MergeOutcome::LaterDownloadStored:
+                // The stored bars are drawn as they are, as of their own refresh.
+                stored = readStored(series);
+                refreshed = st.refreshedAt;
+                if (auto at = m_store->lastRefreshed(series.symbol, series.period))
+                    refreshed = at->time_since_epoch().count();
+                break;
+            case MergeOutcome::Unsound:
+            case MergeOutcome::WriteFailed:
+                break;
+        }
         if (stored) {
             changed = merged.changed || !hadBars || st.fromReply;
             st.kept = std::move(*stored);
@@ -98,7 +130,8 @@ ReplyEffect SeriesFeed::takeReply(const SeriesKey& series, BarTable bars, FetchF
         changed = true;
     }
     if (failure == FetchFailure::None) {
-        st.refreshedAt = now;
+        st.refreshedAt = refreshed;
+        st.answeredAt = startedAt;
         st.failure.reset();
     } else {
         st.failure = failure;
@@ -214,6 +247,8 @@ FeedStatus SeriesFeed::status() {
     for (const SeriesKey& s : m_shown) {
         if (!status.failure) status.failure = state(s).failure;
         if (state(s).fromReply) status.notWritten = true;
+        if (state(s).fromReply && state(s).diskFull) status.diskFull = true;
+        if (state(s).lagging) status.lagging = true;
     }
     // The chart is only as new as its oldest series: with a failure, the oldest failed one.
     for (const SeriesKey& s : m_shown) {

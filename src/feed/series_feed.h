@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -23,6 +25,9 @@ struct FeedOptions {
     /// Bars read from the store per series, the newest; nothing: every
     /// stored bar, so that a panel can be scrolled through all of them.
     std::optional<int> keptBars{};
+    /// The time now, for the latest date a bar can carry (as the store's
+    /// clock, see BarStoreOptions::clock); empty: the system clock.
+    std::function<std::chrono::sys_seconds()> clock{};
 };
 
 /// A page of older bars to download: the series and the dates to ask for.
@@ -74,12 +79,15 @@ public:
     /// screen run at once.
     std::vector<SeriesKey> takeDownloads();
 
-    /// Takes the result of a download of `series` that takeDownloads gave.
-    /// A sound reply is merged into the store; when the store cannot be
-    /// written, the series is drawn from the reply until a merge succeeds
-    /// again. A failure keeps the bars as they were (or, with nothing kept,
-    /// what the reader made of the reply).
-    ReplyEffect takeReply(const SeriesKey& series, BarTable bars, FetchFailure failure, UnixSeconds now);
+    /// Takes the result of a download of `series` that takeDownloads gave
+    /// and that started at `startedAt`. A sound reply is merged into the
+    /// store; when the store cannot be written, the series is drawn from the
+    /// reply until a merge succeeds again. A reply older than the stored
+    /// bars is no refresh: the stored bars and their refresh time stay, and
+    /// the status says the service lags. A failure keeps the bars as they
+    /// were (or, with nothing kept, what the reader made of the reply).
+    ReplyEffect takeReply(const SeriesKey& series, BarTable bars, FetchFailure failure,
+                          UnixSeconds startedAt);
 
     /// Asks for a page of the bars just older than the oldest stored bar of
     /// `series` (a panel came near it). Nothing is asked without a store,
@@ -137,7 +145,10 @@ private:
     struct SeriesState {
         BarTable kept;                           ///< as last read from the store or downloaded
         bool fromReply = false;                  ///< kept is a reply the store could not take
-        std::optional<UnixSeconds> refreshedAt;  ///< last sound reply this run
+        std::optional<UnixSeconds> refreshedAt;  ///< last sound reply this run that was kept
+        std::optional<UnixSeconds> answeredAt;   ///< last sound reply this run, kept or lagging
+        bool lagging = false;                    ///< the last reply was older than the stored bars
+        bool diskFull = false;                   ///< the reply drawn (fromReply) did not fit on the disk
         bool queued = false;
         bool running = false;
         std::optional<FetchFailure> failure;        ///< the last download failed, since shown
@@ -155,6 +166,10 @@ private:
 
     bool shown(const SeriesKey& series) const;
     std::optional<UnixSeconds> lastRefreshed(const SeriesKey& series);
+    /// The later of lastRefreshed and the last lagging answer: the one-minute rule's time.
+    std::optional<UnixSeconds> lastAnswered(const SeriesKey& series);
+    /// The latest date a bar of `series` can carry now.
+    DateTime latestDate(const SeriesKey& series) const;
     SeriesState& state(const SeriesKey& series) { return m_series[series]; }
 
     BarStore* m_store;

@@ -91,16 +91,17 @@ PeriodLoad ScanBarSource::refresh(const std::string& symbol, const ScanPeriod& p
     const bool minutes = period.minuteScale != 0;
     const std::string url = minutes ? minuteBarsUrl(m_downloads->sinaUrl, symbol, period.minuteScale)
                                     : dayBarsUrl(m_downloads->tencentUrl, symbol, period.dayScale);
+    const std::chrono::sys_seconds started{std::chrono::seconds(m_clock())};
     const FetchReply reply = m_downloads->fetcher.fetch(url, Charset::Gb2312);
     if (reply.text.empty()) return failed(faultOf(reply.failure), "the " + key + " download failed");
 
     BarTable bars = minutes ? parseMinuteBars(reply.text) : parseDayBars(reply.text);
     if (bars.rows.empty()) return failed(LoadFault::BadReply, "the service sent no " + key + " bars");
-    const MergeResult merged = m_store->merge(symbol, period.period, bars,
-                                              std::chrono::sys_seconds(std::chrono::seconds(m_clock())));
+    const MergeResult merged = m_store->merge(symbol, period.period, bars, started);
     switch (merged.outcome) {
         case MergeOutcome::Stored:
         case MergeOutcome::OlderThanStored:
+        case MergeOutcome::LaterDownloadStored:
             // The stored bars are newer than the reply: they are evaluated.
             return withStatus(PeriodLoad::Status::Loaded);
         case MergeOutcome::WriteFailed: {

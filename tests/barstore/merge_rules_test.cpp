@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -126,6 +127,71 @@ TEST(MergeRules, AnOlderReplyStoresNothingAndDeletesNothing) {
         EXPECT_FALSE(result.changed) << c.name;
         EXPECT_EQ(store->lastRefreshed(kSymbol, BarPeriod::Day), refreshTime(0)) << c.name;
         expectSameCells(*store->exportBars(kSymbol, BarPeriod::Day), c.stored, c.name);
+    }
+}
+
+// Two copies of the program download the same series; the one whose
+// download started later may merge first. The newest bar may still be
+// forming, so of two replies ending on the same bar the later download's
+// prices stay, whichever is merged last.
+TEST(MergeRules, AnEarlierDownloadOfTheSameNewestBarKeepsTheLaterOne) {
+    const BarTable later = edited(dayBars(0, 8), [](BarTable& t) { t.rows[7].close = 99.0; });
+    const struct {
+        const char* name;
+        BarTable reply;
+        int started;  // refreshTime of the reply's download; the stored one's is 50
+        MergeOutcome outcome;
+        BarTable expected;
+        int refreshed;
+    } cases[] = {
+        {"an earlier download", dayBars(0, 8), 40, MergeOutcome::LaterDownloadStored, later, 50},
+        {"a download started the same second", dayBars(0, 8), 50, MergeOutcome::Stored, dayBars(0, 8), 50},
+        {"a later download", dayBars(0, 8), 60, MergeOutcome::Stored, dayBars(0, 8), 60},
+        {"an earlier download with a newer bar", dayBars(0, 9), 40, MergeOutcome::Stored, dayBars(0, 9), 40},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        auto store = openStore(folder.path() / "bars.db");
+        ASSERT_TRUE(store) << c.name;
+        ASSERT_EQ(store->merge(kSymbol, BarPeriod::Day, later, refreshTime(50)).outcome,
+                  MergeOutcome::Stored);
+        const MergeResult result = store->merge(kSymbol, BarPeriod::Day, c.reply, refreshTime(c.started));
+        EXPECT_EQ(result.outcome, c.outcome) << c.name;
+        expectSameCells(*store->exportBars(kSymbol, BarPeriod::Day), c.expected, c.name);
+        EXPECT_EQ(store->lastRefreshed(kSymbol, BarPeriod::Day), refreshTime(c.refreshed)) << c.name;
+    }
+}
+
+// A reply holding a bar dated after the moment it could exist (a clock gone
+// wrong at the service) stores nothing; the replies after it are stored as
+// ever, so the series never stops at that date.
+TEST(MergeRules, ABarDatedInTheFutureStoresNothingAndTheSeriesGoesOn) {
+    TempFolder folder;
+    // 2024-03-01 12:00 in Beijing: day 60 of dayBars.
+    const auto now = std::chrono::sys_days{std::chrono::year{2024} / 3 / 1} + std::chrono::hours{4};
+    auto store = openStore(folder.path() / "bars.db",
+                           BarStoreOptions{.clock = [now] { return std::chrono::sys_seconds{now}; }});
+    ASSERT_TRUE(store);
+    ASSERT_EQ(store->merge(kSymbol, BarPeriod::Day, dayBars(0, 40), refreshTime(0)).outcome,
+              MergeOutcome::Stored);
+    BarTable stray = dayBars(0, 41);
+    stray.rows.push_back(Bar{DateTime{2027, 6, 1}, 10.0, 11.0, 9.0, 10.5, 100.0});
+    const struct {
+        const char* name;
+        BarTable reply;
+        MergeOutcome outcome;
+        int newestDay;
+    } steps[] = {
+        {"a reply ending on 2027-06-01", stray, MergeOutcome::Unsound, 39},
+        {"the next reply", dayBars(0, 45), MergeOutcome::Stored, 44},
+        {"a reply ending today", dayBars(0, 61), MergeOutcome::Stored, 60},
+        {"a reply ending tomorrow", dayBars(0, 62), MergeOutcome::Unsound, 60},
+    };
+    for (const auto& step : steps) {
+        EXPECT_EQ(store->merge(kSymbol, BarPeriod::Day, step.reply, refreshTime(1)).outcome, step.outcome)
+            << step.name;
+        EXPECT_EQ(store->exportBars(kSymbol, BarPeriod::Day)->rows.back().date, dayDate(step.newestDay))
+            << step.name;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "barstore/latest_bar_date.h"
 #include "barstore/store_test_support.h"
 #include "market/day_bars.h"
 #include "market/minute_bars.h"
@@ -18,6 +19,8 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
+// Later than every bar of these tests: only the other rules apply.
+constexpr DateTime kFarFuture{9999, 12, 31, 23, 59, 59};
 
 // Three good bars with one change made by `edit`.
 BarTable edited(const std::function<void(BarTable&)>& edit) {
@@ -71,7 +74,7 @@ TEST(SoundReply, RulesOnDatesPricesAndVolume) {
         {"a NaN volume", edited([](BarTable& t) { t.rows[1].volume = kNaN; }), false},
         {"an infinite volume", edited([](BarTable& t) { t.rows[0].volume = kInfinity; }), false},
     };
-    for (const Case& c : cases) EXPECT_EQ(isSoundReply(c.reply), c.sound) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(isSoundReply(c.reply, kFarFuture), c.sound) << c.name;
 }
 
 TEST(SoundReply, TheServicesGoodRepliesAreSoundAndTheirFaultsAreNot) {
@@ -104,7 +107,49 @@ TEST(SoundReply, TheServicesGoodRepliesAreSoundAndTheirFaultsAreNot) {
          false},
         {"minute reply cut before its first bar", parseMinuteBars(minute.substr(0, 1)), false},
     };
-    for (const Case& c : cases) EXPECT_EQ(isSoundReply(c.reply), c.sound) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(isSoundReply(c.reply, kFarFuture), c.sound) << c.name;
+}
+
+// An instant given on the exchanges' clock (China time, UTC+8).
+std::chrono::sys_seconds chinaTime(int year, int month, int day, int hour, int minute) {
+    using namespace std::chrono;
+    const sys_days date{std::chrono::year{year} / month / day};
+    return sys_seconds{date + hours{hour} + minutes{minute}} - hours{8};
+}
+
+TEST(LatestBarDate, EndsOnTheExchangesDayWeekAndMonthOrOnePeriodAhead) {
+    struct Case {
+        const char* name;
+        BarPeriod period;
+        std::chrono::sys_seconds now;
+        DateTime latest;
+    };
+    const Case cases[] = {
+        {"day, Monday noon", BarPeriod::Day, chinaTime(2026, 12, 14, 12, 50), {2026, 12, 14, 23, 59, 59}},
+        // 00:30 in Beijing is still the day before in UTC.
+        {"day, after midnight", BarPeriod::Day, chinaTime(2026, 12, 15, 0, 30), {2026, 12, 15, 23, 59, 59}},
+        {"30 minutes", BarPeriod::Minutes30, chinaTime(2026, 12, 14, 12, 50), {2026, 12, 14, 13, 20, 0}},
+        {"5 minutes", BarPeriod::Minutes5, chinaTime(2026, 12, 14, 14, 58), {2026, 12, 14, 15, 3, 0}},
+        {"60 min, new year", BarPeriod::Minutes60, chinaTime(2026, 12, 31, 23, 30), {2027, 1, 1, 0, 30, 0}},
+        {"week, on a Monday", BarPeriod::Week, chinaTime(2026, 12, 14, 9, 0), {2026, 12, 20, 23, 59, 59}},
+        {"week, on a Saturday", BarPeriod::Week, chinaTime(2026, 12, 19, 18, 0), {2026, 12, 20, 23, 59, 59}},
+        {"week, on a Sunday", BarPeriod::Week, chinaTime(2026, 12, 20, 18, 0), {2026, 12, 20, 23, 59, 59}},
+        {"month", BarPeriod::Month, chinaTime(2026, 12, 14, 9, 0), {2026, 12, 31, 23, 59, 59}},
+        {"month, leap February", BarPeriod::Month, chinaTime(2028, 2, 3, 9, 0), {2028, 2, 29, 23, 59, 59}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(latestBarDate(c.period, c.now), c.latest) << c.name;
+}
+
+// One bar dated later than it can have happened makes a reply unsound,
+// wherever it stands; a bar exactly at the latest date is sound.
+TEST(SoundReply, ABarDatedAfterItCanHaveHappenedIsNotSound) {
+    const DateTime latest{2024, 1, 3, 23, 59, 59};  // the day of dayBars(0, 3)'s newest bar
+    EXPECT_TRUE(isSoundReply(dayBars(0, 3), latest));
+    EXPECT_FALSE(isSoundReply(dayBars(0, 4), latest));
+    EXPECT_FALSE(isSoundReply(edited([](BarTable& t) { t.rows[2].date = DateTime{2027, 6, 1}; }), latest));
+    const Bar minuteBar{DateTime{2024, 1, 3, 10, 0, 0}, 1.0, 1.0, 1.0, 1.0, 1.0};
+    EXPECT_TRUE(isSoundBar(minuteBar, DateTime{2024, 1, 3, 10, 0, 0}));
+    EXPECT_FALSE(isSoundBar(minuteBar, DateTime{2024, 1, 3, 9, 59, 59}));
 }
 
 }  // namespace

@@ -6,8 +6,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <latch>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "barstore/bar_store.h"
@@ -206,6 +208,92 @@ TEST(StoreDamage, TwoCopiesStartingOnADamagedStoreLoseNoDownload) {
         ASSERT_EQ(moved.size(), 1u) << "round " << round;
         EXPECT_EQ(bytesOf(moved[0]), garbage) << "round " << round;
     }
+}
+
+// Four connections already open (the workers of a scan, or another copy of
+// the program) when a fifth finds the file damaged and moves it aside: every
+// merge they make afterwards lands in the new store at the path, none in
+// the file moved aside.
+TEST(StoreDamage, ConnectionsOpenWhenTheFileIsMovedAsideMergeIntoTheNewStore) {
+    constexpr int kWorkers = 4;
+    TempFolder folder;
+    const fs::path path = folder.path() / "bars.db";
+    makeTwoSeriesStore(path);
+    damagePage(path, barLeaves(path).back());  // the other series' newest bars
+
+    std::vector<std::unique_ptr<BarStore>> workers;
+    for (int w = 0; w < kWorkers; ++w) {
+        workers.push_back(openStore(path));
+        ASSERT_TRUE(workers.back());
+    }
+    auto finder = openStore(path);
+    ASSERT_TRUE(finder);
+    ASSERT_FALSE(finder->newest(kOther, BarPeriod::Day, 320));
+    ASSERT_TRUE(finder->damaged());
+    const std::string failure = finder->lastFailure();
+    StoreOpening replaced = BarStore::replaceDamaged(std::move(finder), failure);
+    ASSERT_EQ(replaced.outcome, StoreOpenOutcome::ReplacedDamaged) << replaced.reason;
+
+    std::latch start(kWorkers);
+    std::vector<MergeOutcome> outcomes(kWorkers * 3, MergeOutcome::Unsound);
+    std::vector<std::thread> threads;
+    for (int w = 0; w < kWorkers; ++w) {
+        threads.emplace_back([&, w] {
+            start.arrive_and_wait();
+            int i = 0;
+            for (BarPeriod period : {BarPeriod::Day, BarPeriod::Week, BarPeriod::Month})
+                outcomes[w * 3 + i++] =
+                    workers[w]
+                        ->merge("sz00000" + std::to_string(w), period, dayBars(0, 40), refreshTime(w))
+                        .outcome;
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (MergeOutcome outcome : outcomes) EXPECT_EQ(outcome, MergeOutcome::Stored);
+    workers.clear();
+    replaced.store.reset();
+
+    auto store = openStore(path);
+    ASSERT_TRUE(store);
+    for (int w = 0; w < kWorkers; ++w) {
+        for (BarPeriod period : {BarPeriod::Day, BarPeriod::Week, BarPeriod::Month})
+            expectSameCells(*store->exportBars("sz00000" + std::to_string(w), period), dayBars(0, 40),
+                            "worker " + std::to_string(w) + " " + std::string(periodKey(period)));
+    }
+    EXPECT_EQ(store->summary()->size(), static_cast<std::size_t>(kWorkers * 3));
+    EXPECT_EQ(damagedFiles(folder.path()).size(), 1u);
+}
+
+// A merge whose transaction meets the damaged page: the file is moved aside
+// as found, a new store made, and the reply merged there; the replacement
+// is reported once, for the status line.
+TEST(StoreDamage, AMergeThatMeetsDamageIsDoneInTheNewStore) {
+    TempFolder folder;
+    const fs::path path = folder.path() / "bars.db";
+    makeTwoSeriesStore(path);
+    damagePage(path, barLeaves(path).back());
+    const std::string damaged = bytesOf(path);
+
+    auto store = openStore(path);
+    ASSERT_TRUE(store);
+    const BarTable reply = dayBars(300, 40, 30.0);  // covers the damaged newest bars
+    const MergeResult merged = store->merge(kOther, BarPeriod::Day, reply, refreshTime(7));
+    EXPECT_EQ(merged.outcome, MergeOutcome::Stored) << merged.reason;
+    EXPECT_FALSE(store->damaged());
+    const std::optional<StoreOpening> replacement = store->takeReplacement();
+    ASSERT_TRUE(replacement);
+    EXPECT_EQ(replacement->outcome, StoreOpenOutcome::ReplacedDamaged);
+    EXPECT_FALSE(replacement->reason.empty());
+    EXPECT_EQ(bytesOf(replacement->movedAside), damaged);
+    EXPECT_FALSE(store->takeReplacement());
+    expectSameCells(*store->exportBars(kOther, BarPeriod::Day), reply, "on the same connection");
+    store.reset();
+
+    auto reopened = openStore(path);
+    ASSERT_TRUE(reopened);
+    expectSameCells(*reopened->exportBars(kOther, BarPeriod::Day), reply, "in the new store");
+    EXPECT_EQ(reopened->lastRefreshed(kOther, BarPeriod::Day), refreshTime(7));
+    EXPECT_EQ(damagedFiles(folder.path()).size(), 1u);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "barstore/store_queries.h"
 #include "barstore/store_schema.h"
 #include "barstore/store_test_support.h"
+#include "barstore/version1_store.h"
 #include "support/temp_folder.h"
 
 namespace zorvik {
@@ -57,39 +58,11 @@ TEST(StoreListing, CountOldestAndNewestFollowEveryMerge) {
 TEST(StoreListing, AVersion1StoreIsUpgradedWithItsListing) {
     TempFolder folder;
     const fs::path path = folder.path() / "bars.db";
-    {
-        SQLite::Database db(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
-        db.exec(
-            "PRAGMA journal_mode = WAL;"
-            "CREATE TABLE series (id INTEGER PRIMARY KEY, symbol TEXT NOT NULL, period TEXT NOT NULL,"
-            " refreshed_at INTEGER NOT NULL, UNIQUE (symbol, period));"
-            "CREATE TABLE bars (series_id INTEGER NOT NULL, at INTEGER NOT NULL, open REAL NOT NULL,"
-            " high REAL NOT NULL, low REAL NOT NULL, close REAL NOT NULL, volume REAL,"
-            " PRIMARY KEY (series_id, at)) WITHOUT ROWID;"
-            "INSERT INTO series VALUES (1, 'sh600519', 'day', 1765432100), (2, 'sz000001', 'week', "
-            "1765432200);"
-            "INSERT INTO bars VALUES (1, 20240102000000, 10, 11, 9, 10.5, 100),"
-            " (1, 20240103000000, 10, 11, 9, 10.5, NULL), (1, 20240105000000, 10, 11, 9, 10.5, 300),"
-            " (2, 20231229000000, 5, 6, 4, 5.5, 7);"
-            "PRAGMA user_version = 1;");
-    }
+    makeVersion1Store(path);
     StoreOpening opening = BarStore::open(path);
     ASSERT_EQ(opening.outcome, StoreOpenOutcome::Opened) << opening.reason;
-    const auto listed = opening.store->summary();
-    ASSERT_TRUE(listed);
-    ASSERT_EQ(listed->size(), 2u);
-    EXPECT_EQ((*listed)[0].symbol, "sh600519");
-    EXPECT_EQ((*listed)[0].bars, 3);
-    EXPECT_EQ((*listed)[0].oldest, (DateTime{2024, 1, 2}));
-    EXPECT_EQ((*listed)[0].newest, (DateTime{2024, 1, 5}));
-    EXPECT_EQ((*listed)[1].symbol, "sz000001");
-    EXPECT_EQ((*listed)[1].bars, 1);
-    EXPECT_EQ((*listed)[1].oldest, (DateTime{2023, 12, 29}));
-    EXPECT_EQ((*listed)[1].newest, (DateTime{2023, 12, 29}));
-    opening.store.reset();
-
-    SQLite::Database db(path, SQLite::OPEN_READONLY);
-    EXPECT_EQ(db.execAndGet("PRAGMA user_version").getInt(), kStoreSchemaVersion);
+    EXPECT_EQ(storedSchemaVersion(path), kStoreSchemaVersion);
+    expectVersion1StoreRead(*opening.store, "upgraded");
 }
 
 // The reads that grow with the store: the newest bars and an export walk

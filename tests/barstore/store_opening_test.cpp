@@ -1,5 +1,7 @@
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +16,7 @@
 #include "barstore/damaged_file.h"
 #include "barstore/store_schema.h"
 #include "barstore/store_test_support.h"
+#include "barstore/version1_store.h"
 #include "storage/atomic_file.h"
 #include "support/temp_folder.h"
 
@@ -243,6 +246,46 @@ TEST(StoreOpening, AReadOnlyFolderGivesAStoreToReadOrNone) {
         EXPECT_EQ(WEXITSTATUS(status), 0) << c.name;
         EXPECT_EQ(bytesOf(folder / "bars.db"), before) << c.name;
     }
+}
+
+// A program stuck while it holds the store's lock (here: the test itself)
+// keeps every other copy waiting a bounded time only; then the copy goes on
+// without the store and says why. Before, it waited for ever.
+TEST(StoreOpening, ALockHeldForeverGivesNoStoreAfterABoundedWait) {
+    TempFolder folder;
+    const fs::path path = folder.path() / "bars.db";
+    makeStore(path);
+    const int holder = ::open((path.string() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    StoreOpening opening = BarStore::open(path, BarStoreOptions{.busyTimeoutMs = 20});
+    EXPECT_EQ(opening.outcome, StoreOpenOutcome::CannotOpen);
+    EXPECT_FALSE(opening.store);
+    EXPECT_NE(opening.reason.find("locked"), std::string::npos) << opening.reason;
+    ::close(holder);
+
+    auto store = openStore(path);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->exportBars("sh600519", BarPeriod::Day)->rows.size(), 320u);
+}
+
+// Opened for a window, a store of an older schema is read as it is and
+// upgraded by the first merge, so the first view never waits for the
+// upgrade's pass over every bar.
+TEST(StoreOpening, AnOlderSchemaOpenedToUpgradeLaterIsReadFirstAndUpgradedByTheFirstMerge) {
+    TempFolder folder;
+    const fs::path path = folder.path() / "bars.db";
+    makeVersion1Store(path);
+    StoreOpening opening = BarStore::open(path, BarStoreOptions{.upgradeLater = true});
+    ASSERT_EQ(opening.outcome, StoreOpenOutcome::Opened) << opening.reason;
+    EXPECT_EQ(storedSchemaVersion(path), 1);
+    expectVersion1StoreRead(*opening.store, "before the upgrade");
+    EXPECT_EQ(opening.store->merge("sz000002", BarPeriod::Day, dayBars(0, 3), refreshTime(1)).outcome,
+              MergeOutcome::Stored);
+    EXPECT_EQ(storedSchemaVersion(path), kStoreSchemaVersion);
+    const auto listed = opening.store->summary();
+    ASSERT_TRUE(listed);
+    EXPECT_EQ(listed->size(), 3u);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "barstore/bar_store.h"
 #include "barstore/store_test_support.h"
+#include "barstore/version1_store.h"
 #include "support/temp_folder.h"
 
 namespace zorvik {
@@ -19,14 +20,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Stored bars stay readable where nothing can be written: on a full disk
-// and on a read-only mount (each a small file system of the child's own).
+// Stored bars stay readable where nothing can be written (each a small file
+// system of the child's own): on a full disk and on a read-only mount, from
+// a store of this schema and from one the first release wrote, which cannot
+// be upgraded there.
 TEST(StoreReading, AFullDiskAndAReadOnlyMountStillGiveTheStoredBars) {
     const struct {
         const char* name;
         bool full;
+        bool version1;
         const char* reason;  ///< expected in the opening's reason; empty: any
-    } cases[] = {{"a full disk", true, "disk full"}, {"a read-only mount", false, ""}};
+    } cases[] = {{"a full disk", true, false, "disk full"},
+                 {"a read-only mount", false, false, ""},
+                 {"a full disk, a store of schema 1", true, true, "disk full"},
+                 {"a read-only mount, a store of schema 1", false, true, ""}};
     for (const auto& c : cases) {
         TempFolder folder;
         const fs::path mountPoint = folder.path() / "data";
@@ -39,7 +46,9 @@ TEST(StoreReading, AFullDiskAndAReadOnlyMountStillGiveTheStoredBars) {
             if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
                 ::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=512k") != 0)
                 return kChildCannotDropPrivileges;
-            {
+            if (c.version1) {
+                makeVersion1Store(path);
+            } else {
                 StoreOpening opening = BarStore::open(path);
                 if (!opening.store) return kChildFailed;
                 for (BarPeriod period : {BarPeriod::Day, BarPeriod::Week})
@@ -66,10 +75,18 @@ TEST(StoreReading, AFullDiskAndAReadOnlyMountStillGiveTheStoredBars) {
                 return 10;
             }
             if (*c.reason && opening.reason != c.reason) return 11;
-            const auto bars = opening.store->newest("sh600519", BarPeriod::Week, 320);
-            if (!bars || bars->rows.size() != 320 || bars->rows.back().date != dayDate(319) ||
-                bars->rows.back().close != 10.0 + 0.25 * 319 + 0.75)
+            // What each kind of store holds: makeVersion1Store's three day
+            // bars, or 320 day and week bars.
+            const BarPeriod read = c.version1 ? BarPeriod::Day : BarPeriod::Week;
+            const std::size_t count = c.version1 ? 3 : 320;
+            const DateTime newest = c.version1 ? DateTime{2024, 1, 5} : dayDate(319);
+            const double close = c.version1 ? 10.5 : 10.0 + 0.25 * 319 + 0.75;
+            const auto bars = opening.store->newest("sh600519", read, 320);
+            if (!bars || bars->rows.size() != count || bars->rows.back().date != newest ||
+                bars->rows.back().close != close) {
+                std::fprintf(stderr, "%s: %s\n", c.name, opening.store->lastFailure().c_str());
                 return 12;
+            }
             const auto listed = opening.store->summary();
             if (!listed || listed->size() != 2) return 13;
             if (opening.store->merge("sh600519", BarPeriod::Day, dayBars(0, 321), refreshTime(1)).outcome !=
@@ -95,6 +112,7 @@ TEST(StoreReading, ARowThatIsNotSoundDropsItsSeries) {
     } cases[] = {
         {"an open far below zero", "open = -7.9e306", false},
         {"a date that is no date", "at = 20449229921916", false},
+        {"a date that has not come yet", "at = 29991231000000", false},
         {"a volume below zero", "volume = -1", false},
         {"a close that is no number", "close = 'x'", false},
         {"an open far below zero, read up to a date", "open = -7.9e306", true},

@@ -27,6 +27,9 @@ using test::rowsWithoutNumbers;
 
 const std::string kStoreHeader = "symbol,period,bars,oldest,newest,last_refresh";
 
+// The stand-in's last trading day, a Friday.
+constexpr const char* kEndDate = "2026-11-13";
+
 std::string fileBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -35,6 +38,9 @@ std::string fileBytes(const fs::path& path) {
 /// A stand-in market and a data folder of the test's own.
 class CliStore : public ::testing::Test {
 protected:
+    CliStore() = default;
+    explicit CliStore(const std::vector<std::string>& marketArgs) : m_market(marketArgs) {}
+
     std::map<std::string, std::string> environment() const {
         return test::marketEnvironment(m_market.baseUrl(), m_dataDir.path().string());
     }
@@ -64,6 +70,14 @@ protected:
 
     FakeMarketProcess m_market;
     TempFolder m_dataDir;
+};
+
+/// The same with a stand-in whose last trading day lies weeks before
+/// today, so that the bars a test adds after it have happened: a bar dated
+/// later than now is no bar a service can give.
+class CliStoreAddingBars : public CliStore {
+protected:
+    CliStoreAddingBars() : CliStore({"--end-date", kEndDate}) {}
 };
 
 TEST_F(CliStore, StoredTablesEqualThoseOfTheSameReplySavedBitForBit) {
@@ -128,7 +142,7 @@ TEST_F(CliStore, OfflineWithNothingStoredExitsWithStatus1) {
     }
 }
 
-TEST_F(CliStore, ARefreshAfterNewBarsExtendsTheStoredSeries) {
+TEST_F(CliStoreAddingBars, ARefreshAfterNewBarsExtendsTheStoredSeries) {
     const std::vector<std::string> refresh = {"bars", "--period", "day", "--symbol", "sh600519"};
     const std::string filled = quietOutput(refresh);
     ASSERT_TRUE(m_market.appendBars("sh600519", "day", 5));
@@ -138,13 +152,13 @@ TEST_F(CliStore, ARefreshAfterNewBarsExtendsTheStoredSeries) {
     // bar the market added.
     const std::vector<std::string> rows = rowsWithoutNumbers(extended);
     ASSERT_EQ(rows.size(), 320u);
-    EXPECT_EQ(rows.back().rfind(",2026-12-18 00:00:00,", 0), 0u) << rows.back();
+    EXPECT_EQ(rows.back().rfind(",2026-11-20 00:00:00,", 0), 0u) << rows.back();
     // The store keeps the older bars too: all 320 of the first refresh, then the 5 new ones.
     const std::vector<std::string> entry = listed("sh600519", "day");
     ASSERT_EQ(entry.size(), 6u);
     EXPECT_EQ(entry[2], "325");
-    EXPECT_EQ(entry[3], "2025-09-22 00:00:00");
-    EXPECT_EQ(entry[4], "2026-12-18 00:00:00");
+    EXPECT_EQ(entry[3], "2025-08-25 00:00:00");
+    EXPECT_EQ(entry[4], "2026-11-20 00:00:00");
     const std::string exported = quietOutput({"store", "export", "--symbol", "sh600519", "--period", "day"});
     const std::vector<std::string> exportedLines = lines(exported);
     ASSERT_EQ(exportedLines.size(), 326u);
@@ -156,7 +170,7 @@ TEST_F(CliStore, ARefreshAfterNewBarsExtendsTheStoredSeries) {
 // A mirror that lags behind answers with bars that end before the newest
 // stored one: nothing is stored or deleted, the stored bars are printed and
 // standard error says why.
-TEST_F(CliStore, AReplyOlderThanTheStoredBarsStoresNothingAndSaysSo) {
+TEST_F(CliStoreAddingBars, AReplyOlderThanTheStoredBarsStoresNothingAndSaysSo) {
     const std::vector<std::string> refresh = {"bars", "--period", "day", "--symbol", "sh600519"};
     ASSERT_TRUE(m_market.appendBars("sh600519", "day", 5));
     const std::string newer = quietOutput(refresh);
@@ -164,7 +178,7 @@ TEST_F(CliStore, AReplyOlderThanTheStoredBarsStoresNothingAndSaysSo) {
     ASSERT_EQ(lines(exported).size(), 321u);
 
     // A second stand-in has not seen the five newest bars.
-    FakeMarketProcess lagging;
+    FakeMarketProcess lagging({"--end-date", kEndDate});
     std::map<std::string, std::string> env = environment();
     env["ZORVIK_TENCENT_URL"] = lagging.baseUrl();
     const ProcessResult result = test::runCli(refresh, env);
@@ -178,10 +192,10 @@ TEST_F(CliStore, AReplyOlderThanTheStoredBarsStoresNothingAndSaysSo) {
     EXPECT_EQ(quietOutput({"store", "export", "--symbol", "sh600519", "--period", "day"}), exported);
     const std::vector<std::string> entry = listed("sh600519", "day");
     ASSERT_EQ(entry.size(), 6u);
-    EXPECT_EQ(entry[4], "2026-12-18 00:00:00");
+    EXPECT_EQ(entry[4], "2026-11-20 00:00:00");
 }
 
-TEST_F(CliStore, ARebasedReplyReplacesTheStoredHistory) {
+TEST_F(CliStoreAddingBars, ARebasedReplyReplacesTheStoredHistory) {
     const std::vector<std::string> refresh = {"bars", "--period", "week", "--symbol", "sh600519"};
     quietOutput(refresh);
     ASSERT_TRUE(m_market.appendBars("sh600519", "week", 3));

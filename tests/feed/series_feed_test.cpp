@@ -217,7 +217,8 @@ TEST(SeriesFeedClock, TheAutomaticRefreshRunsEveryMinuteAndOnceAfterTheCloseGrac
 }
 
 // A full disk: the series is drawn from the reply, not from the older stored
-// bars, and the status says it could not be written.
+// bars, and the status says the disk is full; once a merge succeeds again
+// (here a reply that needs no room: the bars already stored) it no longer does.
 TEST(SeriesFeedFullDisk, AReplyThatCannotBeStoredIsDrawnAndSaidSo) {
     TempFolder folder;
     auto store = openStore(folder.path() / "bars.db", BarStoreOptions{.maxPages = 12});
@@ -245,8 +246,51 @@ TEST(SeriesFeedFullDisk, AReplyThatCannotBeStoredIsDrawnAndSaidSo) {
     EXPECT_DOUBLE_EQ(newestClose(feed.bars(kDay)), 10.0 + 0.25 * 319 + 0.75);
     const FeedStatus status = feed.status();
     EXPECT_TRUE(status.notWritten);
+    EXPECT_TRUE(status.diskFull);
+    EXPECT_EQ(status.asOf, std::optional<UnixSeconds>(at(0, 10, 0, 2)));
     EXPECT_FALSE(status.failure.has_value());
     EXPECT_EQ(store->newest(kDay.symbol, kDay.period)->rows.size(), 100u);
+
+    feed.refreshView(at(0, 10, 2), true);
+    ASSERT_EQ(feed.takeDownloads().size(), 1u);
+    feed.takeReply(kDay, dayBars(0, 100), FetchFailure::None, at(0, 10, 2));
+    EXPECT_FALSE(feed.status().notWritten);
+    EXPECT_FALSE(feed.status().diskFull);
+    EXPECT_EQ(feed.bars(kDay).rows.size(), 100u);
+}
+
+// A service whose data lag behind the stored bars: its reply is no refresh.
+// The stored bars and their refresh time stay, the status says the service
+// lags, and the one-minute rule still counts the answer, so a resize does
+// not ask again at once. A reply as new as the stored bars ends it.
+TEST_F(SeriesFeedTest, AReplyOlderThanTheStoredBarsIsNoRefresh) {
+    SeriesFeed feed(m_store.get());
+    feed.showView({kDay});
+    const struct {
+        const char* name;
+        int bars;           // dayBars(0, bars) as the reply
+        UnixSeconds start;  // when its download began
+        bool lagging;
+        UnixSeconds asOf;
+        std::size_t kept;
+    } steps[] = {
+        {"a reply", 120, at(0, 10, 0), false, at(0, 10, 0), 120},
+        {"a lagging reply", 110, at(0, 10, 5), true, at(0, 10, 0), 120},
+        {"a reply as new as the stored bars", 120, at(0, 10, 10), false, at(0, 10, 10), 120},
+    };
+    for (const auto& step : steps) {
+        feed.refreshView(step.start, true);
+        ASSERT_EQ(feed.takeDownloads().size(), 1u) << step.name;
+        feed.takeReply(kDay, dayBars(0, step.bars), FetchFailure::None, step.start);
+        const FeedStatus status = feed.status();
+        EXPECT_EQ(status.lagging, step.lagging) << step.name;
+        EXPECT_EQ(status.asOf, std::optional<UnixSeconds>(step.asOf)) << step.name;
+        EXPECT_EQ(feed.bars(kDay).rows.size(), step.kept) << step.name;
+        EXPECT_EQ(m_store->lastRefreshed(kDay.symbol, kDay.period), stamp(step.asOf)) << step.name;
+        // Within a minute of the answer nothing is due.
+        feed.refreshView(step.start + 30, false);
+        EXPECT_FALSE(feed.downloading(kDay)) << step.name;
+    }
 }
 
 TEST(SeriesFeedWithoutStore, RepliesAreKeptInMemoryAndFailuresKeepThem) {

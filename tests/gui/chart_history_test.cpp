@@ -17,7 +17,8 @@ using namespace zorvik;
 
 namespace {
 
-constexpr UnixSeconds kFridayMorning = 1796954400;  // 2026-12-11 10:00 China Standard Time
+constexpr UnixSeconds kFridayMorning = 1796954400;   // 2026-12-11 10:00 China Standard Time
+constexpr UnixSeconds kAfterAddedBars = 1797264000;  // 2026-12-15 00:00 China Standard Time
 constexpr int kDayPanel = 2;
 
 }  // namespace
@@ -90,6 +91,11 @@ private slots:
         MainWindowDeps deps =
             standInDeps(m_market->baseUrl(), m_dataDir->path().toStdString(), m_network, m_prompter);
         deps.clock = [this] { return m_now; };
+        // The bars the tests add after the stand-in's last day have happened
+        // by then: the store refuses bars dated later than now.
+        deps.storeOptions.clock = [] {
+            return std::chrono::sys_seconds{std::chrono::seconds{kAfterAddedBars}};
+        };
         deps.autoRefreshTickMs = 10;
         m_window = shownWindow(std::move(deps), {1600, 900});
         QTRY_VERIFY_WITH_TIMEOUT(m_window->viewsDrawn() >= 1 && !m_window->viewRunning(), 30000);

@@ -36,6 +36,7 @@ constexpr char kSecondCopyFolderVariable[] = "ZORVIK_TEST_SECOND_COPY_FOLDER";
 constexpr char kMarketUrlVariable[] = "ZORVIK_TEST_MARKET_URL";
 
 const QString kWriteFailed = QStringLiteral("无法写入本地数据");
+const QString kDiskFull = QStringLiteral("磁盘已满");
 const QString kDamagedNote = QStringLiteral("本地数据已损坏，已移到 bars.db.damaged-");
 const QString kNewerNote = QStringLiteral("本地数据属于较新的版本，本次不保存数据");
 
@@ -263,12 +264,16 @@ private slots:
         openWindow(market.baseUrl(), m_dataDir->path().toStdString(), options);
         QVERIFY(m_window->hasStore());
         verifyChartsDrawn();
-        QVERIFY2(m_window->statusText().contains(kWriteFailed), qPrintable(m_window->statusText()));
+        // The disk is named, beside the time of the replies drawn.
+        QVERIFY2(m_window->statusText().contains(kDiskFull), qPrintable(m_window->statusText()));
+        QVERIFY2(m_window->statusText().contains(QStringLiteral("已更新 ")),
+                 qPrintable(m_window->statusText()));
 
         runDownloadingView("munINX1");
         QCOMPARE(m_window->session().security.symbol, std::string("sz399001"));
         verifyChartsDrawn();
-        QVERIFY2(m_window->statusText().contains(kWriteFailed), qPrintable(m_window->statusText()));
+        QVERIFY2(m_window->statusText().contains(kDiskFull), qPrintable(m_window->statusText()));
+        QVERIFY(!m_window->statusText().contains(kWriteFailed));
         QVERIFY(m_prompter.messages.isEmpty());
     }
 
