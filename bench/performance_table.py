@@ -203,6 +203,8 @@ def main():
         % (start["small_ms"], start["bare_ms"]), start["small_to_bare"], "x", 1.25)
     add("start from a %.0f MiB store / from a small store (%.0f ms), paired"
         % (start["store_mib"], start["big_ms"]), start["big_to_small"], "x", 1.1)
+    add("start with a 5000-record watchlist / with one (%.0f ms), paired" % start["listed_ms"],
+        start["listed_to_small"], "x", 1.1)
     add("peak resident memory at first view, %.0f MiB store (max %.1f MiB)"
         % (start["store_mib"], start["big_mib_max"]), start["big_mib"], "MiB", 80)
     add("zorvik-cli scan --symbols (100) --offline, %.0f MiB store" % start["store_mib"],

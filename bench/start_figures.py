@@ -2,11 +2,15 @@
 
 The program starts from the bar store with the network unreachable and quits
 once its first view is painted; bench/bare_qt_window, on the same offscreen
-screen, quits once it has painted one text. They run in alternating pairs
-(bare, small store, whole-market store) so that both see the same machine
-load, and each ratio is the median of the per-pair ratios. The stores are
-made by bench/make_bench_store: a small one (the first 100 securities of the
-code directory) and one of every security, 3 periods x 320 bars each.
+screen, quits once it has painted one text. They run in alternating rounds
+(bare, small store, whole-market store, small store with a long watchlist) so
+that all see the same machine load, and each ratio is the median of the
+per-round ratios. The stores are made by bench/make_bench_store: a small one
+(the first 100 securities of the code directory) and one of every security,
+3 periods x 320 bars each. Beside the small store lies a my.txt of one
+record; a copy of it holds a long one instead, of the first
+--watchlist-records securities of the code directory (a user who imported a
+whole market).
 """
 
 import argparse
@@ -33,13 +37,26 @@ def make_store(build, data_dir, securities=None):
     subprocess.run(command, check=True, stdout=subprocess.DEVNULL)
 
 
+def write_watchlist(data_dir, records):
+    """A my.txt of the first `records` securities of the code directory, as
+    the program saves it: one GBK line of Code,Name,Symbol| records."""
+    with open(table.DIRECTORY_FILE, "rb") as f:
+        entries = [entry.split(",") for entry in f.read().decode("gbk").split("$") if entry.strip()]
+    if len(entries) < records:
+        raise SystemExit("the code directory holds only %d securities" % len(entries))
+    line = "".join("%s,%s,%s%s|" % (code, name, "sh" if code[0] in "569" else "sz", code)
+                   for code, name, *_ in entries[:records])
+    with open(os.path.join(data_dir, "my.txt"), "wb") as f:
+        f.write(line.encode("gbk") + b"\r\n")
+
+
 def time_command(command, env):
     started = time.perf_counter()
     subprocess.run(command, env=env, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     return time.perf_counter() - started
 
 
-def start_figures(build, runs, programs=None):
+def start_figures(build, runs, programs=None, watchlist_records=5000):
     """A dict of figures: ratios, milliseconds, MiB and seconds. The programs
     (zorvik, zorvik-cli) come from the build folder `programs`, by default
     `build`, which holds the benchmarks."""
@@ -49,6 +66,10 @@ def start_figures(build, runs, programs=None):
         big_dir = os.path.join(scratch, "big")
         make_store(build, small_dir, SMALL_SECURITIES)
         make_store(build, big_dir)
+        listed_dir = os.path.join(scratch, "listed")
+        shutil.copytree(small_dir, listed_dir)
+        write_watchlist(small_dir, 1)
+        write_watchlist(listed_dir, watchlist_records)
         screen = os.path.join(scratch, "screen.json")
         with open(screen, "w") as f:
             json.dump(table.SCREEN, f)
@@ -58,18 +79,20 @@ def start_figures(build, runs, programs=None):
                    QT_QPA_PLATFORM="offscreen:configfile=" + screen, XDG_RUNTIME_DIR=scratch)
         small_env = dict(env, ZORVIK_DATA_DIR=small_dir)
         big_env = dict(env, ZORVIK_DATA_DIR=big_dir)
+        listed_env = dict(env, ZORVIK_DATA_DIR=listed_dir)
         bare = os.path.join(build, "bench", "bare_qt_window")
         program = os.path.join(programs, "zorvik")
 
-        for warm in ((bare, env), (program, small_env), (program, big_env)):
+        for warm in ((bare, env), (program, small_env), (program, big_env), (program, listed_env)):
             table.time_first_view(*warm)  # untimed: fills the file and font caches
-        bare_s, small_s, big_s, big_mib = [], [], [], []
+        bare_s, small_s, big_s, big_mib, listed_s = [], [], [], [], []
         for _ in range(runs):
             bare_s.append(table.time_first_view(bare, env)[0])
             small_s.append(table.time_first_view(program, small_env)[0])
             seconds, mib = table.time_first_view(program, big_env)
             big_s.append(seconds)
             big_mib.append(mib)
+            listed_s.append(table.time_first_view(program, listed_env)[0])
 
         cli = os.path.join(programs, "zorvik-cli")
         with open(table.DIRECTORY_FILE, "rb") as f:
@@ -85,6 +108,8 @@ def start_figures(build, runs, programs=None):
         "big_ms": statistics.median(big_s) * 1e3,
         "small_to_bare": statistics.median(s / b for s, b in zip(small_s, bare_s)),
         "big_to_small": statistics.median(g / s for g, s in zip(big_s, small_s)),
+        "listed_ms": statistics.median(listed_s) * 1e3,
+        "listed_to_small": statistics.median(l / s for l, s in zip(listed_s, small_s)),
         "big_mib": statistics.median(big_mib),
         "big_mib_max": max(big_mib),
         "scan_s": statistics.median(scan_s),
@@ -98,10 +123,12 @@ def main():
     parser.add_argument("--build", required=True, help="Release build folder with the benchmarks")
     parser.add_argument("--programs", help="build folder of the zorvik and zorvik-cli to time "
                         "(default: --build), e.g. an older build to compare with")
-    parser.add_argument("--runs", type=int, default=15, help="alternating pairs (default 15)")
+    parser.add_argument("--runs", type=int, default=15, help="alternating rounds (default 15)")
+    parser.add_argument("--watchlist-records", type=int, default=5000,
+                        help="records of the long watchlist (default 5000)")
     args = parser.parse_args()
     programs = os.path.abspath(args.programs) if args.programs else None
-    figures = start_figures(os.path.abspath(args.build), args.runs, programs)
+    figures = start_figures(os.path.abspath(args.build), args.runs, programs, args.watchlist_records)
     for name, value in figures.items():
         print("%-14s %10.3f" % (name, value))
     print("load average %s" % ", ".join("%.2f" % x for x in os.getloadavg()))

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <limits>
 #include <memory>
+#include <string>
 
 #include "analysis/mstb.h"
 #include "bar_source.h"
@@ -14,6 +15,11 @@
 
 namespace zorvik {
 namespace {
+
+// A table holds one row per shown bar, and past the stored bars those rows
+// stay empty: a bound far above any series keeps a mistyped value from asking
+// for gigabytes of rows.
+constexpr int kMaxShownBars = 100000;
 
 /// The options both commands share: the period, exactly one source, and --offline.
 void addBarRequestOptions(CLI::App& command, BarRequest& request) {
@@ -71,9 +77,11 @@ void addBarCommands(CLI::App& app, CliAction& action) {
     auto trendRequest = std::make_shared<TrendRequest>();
     CLI::App* trend = app.add_subcommand("trend", "print a period's trend table of one security as CSV");
     addBarRequestOptions(*trend, trendRequest->bars);
-    trend->add_option("--shown", trendRequest->barsShown, "the table holds the newest N + 1 bars; N >= 0")
+    trend
+        ->add_option("--shown", trendRequest->barsShown,
+                     "the table holds the newest N + 1 bars; 0 <= N <= " + std::to_string(kMaxShownBars))
         ->type_name("N")
-        ->check(CLI::Validator(CLI::Range(0, std::numeric_limits<int>::max())).description(""))
+        ->check(CLI::Validator(CLI::Range(0, kMaxShownBars)).description(""))
         ->capture_default_str();
     trend->callback([trendRequest, &action] {
         action = [trendRequest] {

@@ -1,25 +1,35 @@
 #include "watchlist/watchlist_line.h"
 
-#include "market/split_text.h"
+#include <algorithm>
+#include <utility>
 
 namespace zorvik {
 namespace {
 
-std::string fieldAt(const std::vector<std::string_view>& fields, std::size_t index) {
-    return index < fields.size() ? std::string(fields[index]) : std::string();
+// Code, Name and Symbol of one record's text; fields past the third are
+// ignored and missing ones stay empty.
+WatchRecord recordOf(std::string_view piece) {
+    std::string fields[3];
+    for (std::string& field : fields) {
+        const std::size_t comma = piece.find(',');
+        field = piece.substr(0, comma);
+        if (comma == std::string_view::npos) break;
+        piece.remove_prefix(comma + 1);
+    }
+    return {std::move(fields[0]), std::move(fields[1]), std::move(fields[2])};
 }
 
 }  // namespace
 
 std::vector<WatchRecord> parseWatchlistLine(std::string_view utf8) {
-    std::vector<std::string_view> pieces = splitText(utf8, "|");
-    // The piece after the last "|" is not a closed record.
-    if (!pieces.empty()) pieces.pop_back();
+    // A whole market's list is read at every start: the records are cut
+    // straight from the line, without a list of pieces per record.
     std::vector<WatchRecord> records;
-    records.reserve(pieces.size());
-    for (std::string_view piece : pieces) {
-        std::vector<std::string_view> fields = splitText(piece, ",");
-        records.push_back({fieldAt(fields, 0), fieldAt(fields, 1), fieldAt(fields, 2)});
+    records.reserve(static_cast<std::size_t>(std::count(utf8.begin(), utf8.end(), '|')));
+    // Only pieces closed by "|" are records; the text after the last one is not.
+    for (std::size_t end = utf8.find('|'); end != std::string_view::npos; end = utf8.find('|')) {
+        records.push_back(recordOf(utf8.substr(0, end)));
+        utf8.remove_prefix(end + 1);
     }
     return records;
 }

@@ -14,6 +14,14 @@ double rowTop(int row) {
     return kWatchlistRowPitch * row + kWatchlistFirstRowTop;
 }
 
+// Rows whose click band (350 twips from 350r + 350, see clickedRow) starts
+// above the bottom edge; every row whose text could show is among them.
+long long rowsReachable(double panelHeightTwips) {
+    const double rows = std::ceil(panelHeightTwips / kWatchlistRowPitch) - 1;
+    if (!(rows > 0)) return 0;
+    return static_cast<long long>(std::min(rows, 1e9));
+}
+
 }  // namespace
 
 WatchlistRows DRAW_MY(Surface& surface, const Watchlist& list, int watchlistTop) {
@@ -25,8 +33,11 @@ WatchlistRows DRAW_MY(Surface& surface, const Watchlist& list, int watchlistTop)
     const std::vector<WatchRecord>& records = list.records();
     const auto n = static_cast<long long>(records.size()) - 1;
     WatchlistRows drawn;
+    // Only the rows a click inside the panel can reach: a watchlist of a whole
+    // market would otherwise spend most of a redraw on text below the edge.
+    const long long reachable = rowsReachable(surface.innerHeightTwips());
     int row = 0;
-    for (long long i = n - std::max(watchlistTop, 0); i >= 0; --i, ++row) {
+    for (long long i = n - std::max(watchlistTop, 0); i >= 0 && row < reachable; --i, ++row) {
         const WatchRecord& record = records[static_cast<std::size_t>(i)];
         surface.text({150, rowTop(row)}, " " + std::to_string(row) + "   " + record.code, palette::white,
                      kWatchlistFontPoints, false);

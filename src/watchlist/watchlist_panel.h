@@ -10,8 +10,8 @@
 namespace zorvik {
 
 /// What DRAW_MY drew. Rows are the records shown, top row first (the newest
-/// record not scrolled past); the scroll bar's maximum is the highest index
-/// of the list + 10.
+/// record not scrolled past), down to the panel's bottom edge; the scroll
+/// bar's maximum is the highest index of the list + 10.
 struct WatchlistRows {
     std::vector<WatchRecord> rows;
     int scrollMaximum = 0;
@@ -36,8 +36,10 @@ inline constexpr double kWatchlistFirstRowTop = 400;
 /// Redraws the whole panel on a surface in twips from its top-left corner
 /// (y downwards; no user scale is set): the header band with "代码" and
 /// "名称", then one row per record from index n − watchlistTop down to 0,
-/// row r with its text top at 350r + 400. A negative watchlistTop counts as 0;
-/// one beyond the newest record leaves only the header.
+/// row r with its text top at 350r + 400, as far as the panel reaches: rows
+/// from the first whose click band (350r + 350 on) starts at or below the
+/// surface's bottom edge on are neither drawn nor listed. A negative
+/// watchlistTop counts as 0; one beyond the newest record leaves only the header.
 WatchlistRows DRAW_MY(Surface& surface, const Watchlist& list, int watchlistTop);
 
 /// WatchlistTop for a scroll bar value: value − 1, at least 0.

@@ -13,6 +13,15 @@ namespace {
 using test::lines;
 using test::runCli;
 
+TEST(CliUsage, ShownAtItsBoundGivesTheWholeTable) {
+    const std::string input = fixturePath("sina_minute_sh000001_30.txt");
+    ProcessResult result = runCli({"trend", "--period", "30m", "--shown", "100000", "--input", input});
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    const std::vector<std::string> rows = lines(result.out);
+    ASSERT_EQ(rows.size(), 100002u);  // the header and rows 0 to 100000
+    EXPECT_EQ(rows.back().rfind("100000,", 0), 0u) << rows.back();
+}
+
 TEST(CliUsage, HelpPrintsTheUsageOfTheToolOrSubcommandOnStdout) {
     struct Case {
         std::vector<std::string> args;
@@ -121,6 +130,20 @@ TEST(CliUsage, CommandLinesThatDoNotParseExitWithStatus2AndOneLineOnStderr) {
         {"shown beyond int",
          {"trend", "--period", "day", "--shown", "3000000000", "--input", input},
          "--shown"},
+        // Every row of a table is made: values past the bound must not ask for them.
+        {"shown past its bound",
+         {"trend", "--period", "day", "--shown", "100001", "--input", input},
+         "0 to 100000"},
+        {"shown of billions for stored bars",
+         {"trend", "--symbol", "sh000001", "--period", "day", "--offline", "--shown", "2000000000"},
+         "0 to 100000"},
+        {"count of none",
+         {"bars", "--symbol", "sh000001", "--period", "day", "--offline", "--count", "0"},
+         "--count"},
+        {"jobs past their bound", {"scan", "--symbols", "sh000001", "--jobs", "65"}, "1 to 64"},
+        {"years past their bound",
+         {"backfill", "--symbol", "sh000001", "--period", "day", "--years", "1001"},
+         "1 to 1000"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -22,6 +22,9 @@ Options
                         made of those day bars, see Long history
   --fault K:SUBSTR[:N]  add a fault rule at start (repeatable), see Faults
   --verbose             log requests to stderr
+  --until-stdin-closes  end at once when standard input reaches its end: the
+                        program that started the server holds a pipe to it,
+                        which closes however that program ends
 
 Both GET and POST are answered the same way; a request body is read and
 ignored.
@@ -844,6 +847,18 @@ def default_directory():
     return os.path.join(os.path.dirname(os.path.dirname(here)), "data", "dmjx.txt")
 
 
+def end_when_stdin_closes():
+    """Ends the process at once when standard input reaches its end. A parent
+    that holds the other end of a pipe closes it when it ends, however it
+    ends (a kill or a crash included), so the server does not outlive it."""
+    def watch():
+        while os.read(0, 4096):
+            pass
+        os._exit(0)
+
+    threading.Thread(target=watch, name="stdin-watch", daemon=True).start()
+
+
 def main():
     parser = argparse.ArgumentParser(description="Local stand-in for the market-data services.")
     parser.add_argument("--port", type=int, default=0)
@@ -855,7 +870,10 @@ def main():
     parser.add_argument("--long", action="append", default=[])
     parser.add_argument("--fault", action="append", default=[], type=parse_fault_option)
     parser.add_argument("--verbose", action="store_true")
+    parser.add_argument("--until-stdin-closes", action="store_true")
     args = parser.parse_args()
+    if args.until_stdin_closes:
+        end_when_stdin_closes()
 
     faults = FaultRules()
     for kind, match, count in args.fault:

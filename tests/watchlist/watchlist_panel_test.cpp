@@ -25,8 +25,9 @@ struct TextCall {
 // Records what the panel drawer asks for.
 class PanelSurface : public Surface {
 public:
+    explicit PanelSurface(double heightTwips = 6000) : m_height(heightTwips) {}
     double innerWidthTwips() const override { return 3000; }
-    double innerHeightTwips() const override { return 6000; }
+    double innerHeightTwips() const override { return m_height; }
     void setUserScale(double, double, double, double) override { ++userScales; }
     void clear(Rgb background) override { clears.push_back(background); }
     void line(Point, Point, Rgb, int, LineStyle) override {}
@@ -43,6 +44,9 @@ public:
     std::vector<Rgb> clears;
     std::vector<std::pair<TwipsRect, Rgb>> rects;
     std::vector<TextCall> texts;
+
+private:
+    double m_height;
 };
 
 std::vector<TextCall> header() {
@@ -95,6 +99,50 @@ TEST(DrawMy, ScrolledRowsAreSkippedAndNumberingStartsAtTheTop) {
         EXPECT_EQ(surface.texts, withRows(header(), c.rows)) << c.top;
         EXPECT_EQ(drawn.rows, c.records) << c.top;
         EXPECT_EQ(drawn.scrollMaximum, 11) << c.top;
+    }
+}
+
+// Record i of a whole market's list: code 600000 + i, so each row says which it is.
+WatchRecord marketRecord(int i) {
+    const std::string code = std::to_string(600000 + i);
+    return {code, "股" + std::to_string(i), "sh" + code};
+}
+
+TEST(DrawMy, DrawsOnlyTheRowsAClickInsideThePanelCanReach) {
+    std::vector<WatchRecord> records;
+    for (int i = 0; i < 5000; ++i) records.push_back(marketRecord(i));
+    const Watchlist list(records);
+    struct Case {
+        double height;
+        int top;
+        int rows;                 ///< rows drawn and listed
+        std::string lastRowText;  ///< code text of the bottom row drawn
+        double lastRowTop;
+    };
+    // Row r is reached by clicks from 350r + 350 twips on, so it is drawn
+    // while that lies above the bottom edge.
+    const std::vector<Case> cases = {
+        {6000, 0, 17, " 16   604983", 6000},  // row 16's band starts at 5950
+        {5950, 0, 16, " 15   604984", 5650},  // row 16's band starts at the edge
+        {701, 0, 2, " 1   604998", 750},
+        {700, 0, 1, " 0   604999", 400},
+        {350, 0, 0, "", 0},  // the header alone
+        {6000, 2500, 17, " 16   602483", 6000},
+        {6000, 4990, 10, " 9   600000", 3550},  // fewer records left than rows
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "height " << c.height << ", top " << c.top);
+        PanelSurface surface(c.height);
+        const WatchlistRows drawn = DRAW_MY(surface, list, c.top);
+        ASSERT_EQ(surface.texts.size(), 2u + 2u * static_cast<unsigned>(c.rows));
+        ASSERT_EQ(drawn.rows.size(), static_cast<std::size_t>(c.rows));
+        EXPECT_EQ(drawn.scrollMaximum, 5009);
+        if (c.rows == 0) continue;
+        EXPECT_EQ(drawn.rows.front(), records[static_cast<std::size_t>(4999 - c.top)]);
+        EXPECT_EQ(drawn.rows.back(), records[static_cast<std::size_t>(4999 - c.top - c.rows + 1)]);
+        const TextCall& last = surface.texts[surface.texts.size() - 2];
+        EXPECT_EQ(last.text, c.lastRowText);
+        EXPECT_EQ(last.at, (Point{150, c.lastRowTop}));
     }
 }
 

@@ -50,6 +50,7 @@ TEST_F(WatchlistFile, LoadsTheRecordsOfTheFirstLine) {
         {"line break first", "\r\n399001,深证成指,sz399001|", {kShIndex}},
         {"missing and extra fields", "600519|1,a,s,extra|", {{"600519", "", ""}, {"1", "a", "s"}}},
         {"empty record", "|", {{"", "", ""}}},
+        {"empty fields", "a,,c|,b,|", {{"a", "", "c"}, {"", "b", ""}}},
     };
     for (const Case& c : cases) {
         putUtf8AsGbk(c.content);
