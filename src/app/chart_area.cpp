@@ -37,21 +37,32 @@ void ChartArea::showView(ViewPlan plan, std::vector<SeriesKey> series) {
                                   {},
                                   PanelSpan(job.barsShown)});
     }
-    std::erase_if(m_trends, [&series](const auto& kept) {
+    const auto notShown = [&series](const auto& kept) {
         return std::find(series.begin(), series.end(), kept.first) == series.end();
-    });
+    };
+    std::erase_if(m_trends, notShown);
+    std::erase_if(m_trendVersions, notShown);
     m_chosenDate.reset();
     m_dragStart.reset();
 }
 
-void ChartArea::takeBars(std::size_t job, const BarTable& bars) {
+void ChartArea::takeBars(std::size_t job, const BarTable& bars, int version) {
     if (job >= m_jobs.size()) return;
     JobState& state = m_jobs[job];
+    const auto known = m_trendVersions.find(state.series);
+    const bool sameBars = known != m_trendVersions.end() && known->second == version;
     SeriesTrend& trend = m_trends[state.series];
-    trend.update(bars);
-    state.dates.clear();
-    state.dates.reserve(trend.bars().rows.size());
-    for (const Bar& bar : trend.bars().rows) state.dates.push_back(bar.date.value_or(DateTime{}));
+    if (!sameBars) trend.update(bars);
+    m_trendVersions[state.series] = version;
+    // A refresh changes the newest bars: the dates before them stay as they are.
+    const std::vector<Bar>& rows = trend.bars().rows;
+    std::size_t same = 0;
+    while (same < state.dates.size() && same < rows.size() &&
+           state.dates[same] == rows[same].date.value_or(DateTime{}))
+        ++same;
+    state.dates.resize(same);
+    for (std::size_t row = same; row < rows.size(); ++row)
+        state.dates.push_back(rows[row].date.value_or(DateTime{}));
 }
 
 const PanelSpan* ChartArea::span(int panel) const {

@@ -38,9 +38,11 @@ public:
     /// the view shows again stay.
     void showView(ViewPlan plan, std::vector<SeriesKey> series);
 
-    /// The whole stored series of job `job` (row 0 oldest) as it is now;
-    /// trend values of bars it leaves unchanged are kept.
-    void takeBars(std::size_t job, const BarTable& bars);
+    /// The whole stored series of job `job` (row 0 oldest) as it is now, at
+    /// `version` (SeriesFeed::barsVersion): bars of the version taken last
+    /// are not looked at again; of another, trend values of the bars it
+    /// leaves unchanged are kept.
+    void takeBars(std::size_t job, const BarTable& bars, int version);
 
     /// Draws every panel of the view from its stretch, in job order, then,
     /// with `keepCrosshair`, keeps the bar chosen with the keys (found again
@@ -103,6 +105,7 @@ private:
     ViewPlan m_plan;
     std::vector<JobState> m_jobs;                      ///< one per job of m_plan
     std::map<SeriesKey, SeriesTrend> m_trends;         ///< of the series of m_jobs
+    std::map<SeriesKey, int> m_trendVersions;          ///< the bars' version each trend was computed from
     std::optional<PanelSpan> m_dragStart;              ///< the dragged panel's span as the drag began
     std::optional<std::array<double, 3>> m_lastMouse;  ///< panel, x, y of the last mouse move
     int m_activePanel = 0;                             ///< the panel the pointer was last over

@@ -158,8 +158,11 @@ void FrmMain::runView(ViewPlan plan) {
 
 void FrmMain::drawView(bool keepCrosshair) {
     // Read first, then computed and drawn, so that a start-up trace tells the two apart.
-    for (std::size_t i = 0; i < m_plan.jobs.size(); ++i)
-        m_chart->takeBars(i, m_runner.bars(seriesOf(m_plan.jobs[i], m_session.security.symbol)));
+    for (std::size_t i = 0; i < m_plan.jobs.size(); ++i) {
+        const SeriesKey series = seriesOf(m_plan.jobs[i], m_session.security.symbol);
+        const BarTable& bars = m_runner.bars(series);
+        m_chart->takeBars(i, bars, m_runner.feed().barsVersion(series));
+    }
     startupTrace::mark("bars read");
     m_chart->draw(keepCrosshair);
     showDownloadNotices();

@@ -51,6 +51,17 @@ std::vector<DroppedSeries> BarStore::takeDropped() {
     return std::exchange(m_dropped, {});
 }
 
+std::optional<std::int64_t> BarStore::otherWrites() {
+    try {
+        // SQLite counts commits of other connections only; a new file
+        // starts a count of its own, kept apart by the files followed.
+        return m_db->execAndGet("PRAGMA data_version").getInt64() + (m_filesFollowed << 40);
+    } catch (const SQLite::Exception& e) {
+        failed(e, e.getErrorCode());
+        return std::nullopt;
+    }
+}
+
 std::optional<StoreOpening> BarStore::takeReplacement() {
     return std::exchange(m_replacement, std::nullopt);
 }
@@ -79,6 +90,7 @@ void BarStore::adopt(StoreOpening& opening) {
     m_version = opening.store->m_version;
     m_readOnly = opening.store->m_readOnly;
     m_damaged = false;
+    ++m_filesFollowed;
     opening.store.reset();
     if (opening.outcome == StoreOpenOutcome::ReplacedDamaged) m_replacement = std::move(opening);
 }
@@ -106,7 +118,10 @@ MergeResult BarStore::merge(const std::string& symbol, BarPeriod period, const B
     if (!isSoundReply(reply, latestBarDate(period, now()))) return {};
     return writeAtPath([&] { return mergeOnce(symbol, period, reply, downloadStarted); },
                        [](const std::string& reason) {
-                           return MergeResult{MergeOutcome::WriteFailed, false, reason, false};
+                           MergeResult failed;
+                           failed.outcome = MergeOutcome::WriteFailed;
+                           failed.reason = reason;
+                           return failed;
                        });
 }
 
@@ -177,14 +192,25 @@ MergeResult BarStore::mergeOnce(const std::string& symbol, BarPeriod period, con
         const bool replaced = !sameBars(covered, reply.rows);
 
         if (rebased || replaced) {
+            // The leading bars the reply shares with the store stay as they
+            // are: a refresh rewrites the bars from the first that differs.
+            std::size_t same = 0;
+            while (!rebased && same < covered.size() && same < reply.rows.size() &&
+                   covered[same] == reply.rows[same])
+                ++same;
+            const DateTime changedFrom = same == covered.size() ? *reply.rows[same].date
+                                         : same == reply.rows.size()
+                                             ? *covered[same].date
+                                             : std::min(*covered[same].date, *reply.rows[same].date);
             SQLite::Statement erase(*m_db, rebased ? "DELETE FROM bars WHERE series_id = ?"
                                                    : "DELETE FROM bars WHERE series_id = ? AND at >= ?");
             erase.bind(1, seriesId);
-            if (!rebased) erase.bind(2, oldest);
+            if (!rebased) erase.bind(2, storedDate(changedFrom));
             erase.exec();
 
-            insertBars(*m_db, seriesId, reply.rows);
+            insertBars(*m_db, seriesId, {reply.rows.data() + same, reply.rows.size() - same});
             updateSeriesListing(*m_db, seriesId);
+            if (!rebased) result.changedFrom = changedFrom;
         }
         transaction.commit();
         result.outcome = MergeOutcome::Stored;
@@ -200,14 +226,15 @@ MergeResult BarStore::mergeOnce(const std::string& symbol, BarPeriod period, con
 }
 
 std::optional<BarTable> BarStore::readBars(const std::string& symbol, BarPeriod period,
-                                           std::optional<int> newest, std::optional<DateTime> end) {
+                                           std::optional<int> newest, std::optional<DateTime> end,
+                                           std::optional<DateTime> from) {
     try {
         // Newest first with a limit, then turned round: row 0 is the oldest.
-        SQLite::Statement query(*m_db, end ? kBarsEndingQuery : kNewestBarsQuery);
+        SQLite::Statement query(*m_db, end ? kBarsEndingQuery : from ? kBarsFromQuery : kNewestBarsQuery);
         query.bind(1, symbol);
         query.bind(2, std::string(periodKey(period)));
         query.bind(3, newest.value_or(-1));  // a negative limit is no limit
-        if (end) query.bind(4, storedDate(*end));
+        if (end || from) query.bind(4, storedDate(end ? *end : *from));
         BarTable table;
         while (query.executeStep()) table.rows.push_back(barOf(query));
         std::reverse(table.rows.begin(), table.rows.end());
@@ -260,6 +287,10 @@ std::optional<BarTable> BarStore::ending(const std::string& symbol, BarPeriod pe
 
 std::optional<BarTable> BarStore::exportBars(const std::string& symbol, BarPeriod period) {
     return readBars(symbol, period, std::nullopt);
+}
+
+std::optional<BarTable> BarStore::from(const std::string& symbol, BarPeriod period, const DateTime& oldest) {
+    return readBars(symbol, period, std::nullopt, std::nullopt, oldest);
 }
 
 std::optional<std::chrono::sys_seconds> BarStore::lastRefreshed(const std::string& symbol, BarPeriod period) {

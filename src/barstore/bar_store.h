@@ -157,6 +157,19 @@ public:
     /// cannot be read.
     std::optional<BarTable> exportBars(const std::string& symbol, BarPeriod period);
 
+    /// The stored bars of the period dated on or after `oldest`, oldest
+    /// first: the tail a merge changed (MergeResult::changedFrom). Nothing
+    /// when the store cannot be read.
+    std::optional<BarTable> from(const std::string& symbol, BarPeriod period, const DateTime& oldest);
+
+    /// A number that changes whenever another connection (another copy of
+    /// the program, another thread's connection) commits a change to the
+    /// store, or this one follows a replaced file; a write of this
+    /// connection leaves it. Equal numbers before a merge and after the last
+    /// read tell a reader that its copy of the bars is still what is stored.
+    /// Nothing when the store cannot be read.
+    std::optional<std::int64_t> otherWrites();
+
     /// When the period's last sound reply was merged; nothing when it never
     /// was or the store cannot be read.
     std::optional<std::chrono::sys_seconds> lastRefreshed(const std::string& symbol, BarPeriod period);
@@ -223,7 +236,8 @@ private:
     std::chrono::sys_seconds now() const;
 
     std::optional<BarTable> readBars(const std::string& symbol, BarPeriod period, std::optional<int> newest,
-                                     std::optional<DateTime> end = std::nullopt);
+                                     std::optional<DateTime> end = std::nullopt,
+                                     std::optional<DateTime> from = std::nullopt);
     /// Records a failed read or write, and whether it was damage.
     void failed(const std::exception& error, int errorCode);
     /// Deletes a series whose stored rows are not sound.
@@ -239,6 +253,7 @@ private:
     bool m_damaged = false;
     std::vector<DroppedSeries> m_dropped;
     std::optional<StoreOpening> m_replacement;
+    std::int64_t m_filesFollowed = 0;  ///< files switched to since opening
 };
 
 }  // namespace zorvik

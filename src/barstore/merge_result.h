@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "market/date_time.h"
 
 namespace zorvik {
 
@@ -25,6 +28,11 @@ struct MergeResult {
     /// Stored only: whether the stored bars of the period changed, so that a
     /// panel is drawn again only when they did.
     bool changed = false;
+    /// Stored and changed only: the date of the first stored bar that
+    /// changed; the bars before it are as they were, so a reader holding the
+    /// series reads again from this date on. Nothing when every stored bar
+    /// may have changed (re-based prices).
+    std::optional<DateTime> changedFrom;
     /// WriteFailed only: the database's own words for the failure.
     std::string reason;
     /// WriteFailed only: the failure was a full disk (or the store's page limit).

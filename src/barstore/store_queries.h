@@ -16,6 +16,11 @@ inline constexpr const char* kBarsEndingQuery =
     "SELECT at, open, high, low, close, volume FROM bars WHERE series_id = "
     "(SELECT id FROM series WHERE symbol = ?1 AND period = ?2) AND at <= ?4 ORDER BY at DESC LIMIT ?3";
 
+/// The same bars dated on or after ?4: the tail of the series from that date.
+inline constexpr const char* kBarsFromQuery =
+    "SELECT at, open, high, low, close, volume FROM bars WHERE series_id = "
+    "(SELECT id FROM series WHERE symbol = ?1 AND period = ?2) AND at >= ?4 ORDER BY at DESC LIMIT ?3";
+
 /// Every series that holds bars, with its listing: one row per series, the
 /// bars themselves unread.
 inline constexpr const char* kSeriesListQuery =

@@ -37,8 +37,37 @@ DateTime SeriesFeed::latestDate(const SeriesKey& series) const {
     return latestBarDate(series.period, now);
 }
 
+void SeriesFeed::useStore(BarStore* store) {
+    m_store = store;
+    // What was read from the store before is read again from the new one.
+    for (auto& [series, st] : m_series) st.whole = false;
+}
+
+bool SeriesFeed::recent(const SeriesKey& series) const {
+    return std::any_of(m_recentViews.begin(), m_recentViews.end(), [&](const std::vector<SeriesKey>& view) {
+        return std::find(view.begin(), view.end(), series) != view.end();
+    });
+}
+
+void SeriesFeed::keep(SeriesState& st, BarTable bars, bool whole) {
+    st.kept = std::move(bars);
+    st.whole = whole;
+    st.readAt = whole && m_store ? m_store->otherWrites() : std::nullopt;
+    ++st.version;
+}
+
 void SeriesFeed::showView(std::vector<SeriesKey> series) {
     m_shown = std::move(series);
+    m_recentViews.push_front(m_shown);
+    while (static_cast<int>(m_recentViews.size()) > std::max(m_options.keptViews, 1))
+        m_recentViews.pop_back();
+    // Series of views long left give their bars back; their state stays.
+    for (auto& [key, st] : m_series) {
+        if (st.kept.rows.empty() || recent(key)) continue;
+        keep(st, BarTable{}, false);
+        st.kept.rows.shrink_to_fit();
+        st.fromReply = false;
+    }
     // The view on screen never waits behind downloads of views already left.
     std::erase_if(m_queue, [this](const SeriesKey& queued) {
         if (shown(queued)) return false;
@@ -90,19 +119,20 @@ ReplyEffect SeriesFeed::takeReply(const SeriesKey& series, BarTable bars, FetchF
 
     std::optional<UnixSeconds> refreshed = startedAt;  // the refresh time of what is drawn now
     if (failure == FetchFailure::None && m_store) {
+        const std::optional<std::int64_t> writesBefore = m_store->otherWrites();
         const MergeResult merged = m_store->merge(series.symbol, series.period, bars,
                                                   std::chrono::sys_seconds{std::chrono::seconds{startedAt}});
         st.lagging = merged.outcome == MergeOutcome::OlderThanStored;
         st.diskFull = merged.outcome == MergeOutcome::WriteFailed && merged.diskFull;
-        std::optional<BarTable> stored;
+        bool stored = false;
         switch (merged.outcome) {
             case MergeOutcome::Stored:
-                stored = readStored(series);
+                stored = readAfterMerge(series, st, merged, writesBefore);
                 break;
             case MergeOutcome::OlderThanStored:
             case MergeOutcome::LaterDownloadStored:
                 // The stored bars are drawn as they are, as of their own refresh.
-                stored = readStored(series);
+                stored = readAfterMerge(series, st, merged, writesBefore);
                 refreshed = st.refreshedAt;
                 if (auto at = m_store->lastRefreshed(series.symbol, series.period))
                     refreshed = at->time_since_epoch().count();
@@ -113,20 +143,19 @@ ReplyEffect SeriesFeed::takeReply(const SeriesKey& series, BarTable bars, FetchF
         }
         if (stored) {
             changed = merged.changed || !hadBars || st.fromReply;
-            st.kept = std::move(*stored);
             st.fromReply = false;
         } else {
             // Not stored: the chart is drawn from the reply itself until a merge succeeds.
-            st.kept = std::move(bars);
+            keep(st, std::move(bars), false);
             st.fromReply = merged.outcome == MergeOutcome::WriteFailed;
             changed = true;
         }
     } else if (failure == FetchFailure::None) {
-        st.kept = std::move(bars);
+        keep(st, std::move(bars), false);
         changed = true;
     } else if (!hadBars) {
         // Nothing kept: the panel shows what the reader made of the reply.
-        st.kept = std::move(bars);
+        keep(st, std::move(bars), false);
         changed = true;
     }
     if (failure == FetchFailure::None) {
@@ -141,8 +170,34 @@ ReplyEffect SeriesFeed::takeReply(const SeriesKey& series, BarTable bars, FetchF
 
 std::optional<BarTable> SeriesFeed::readStored(const SeriesKey& series) {
     if (!m_store) return std::nullopt;
-    return m_options.keptBars ? m_store->newest(series.symbol, series.period, *m_options.keptBars)
-                              : m_store->exportBars(series.symbol, series.period);
+    return m_store->exportBars(series.symbol, series.period);
+}
+
+bool SeriesFeed::readAfterMerge(const SeriesKey& series, SeriesState& st, const MergeResult& merged,
+                                std::optional<std::int64_t> writesBefore) {
+    // A series no view near the screen shows is read when it is shown.
+    if (!recent(series)) {
+        if (!st.kept.rows.empty()) keep(st, BarTable{}, false);
+        return true;
+    }
+    const bool upToDate = st.whole && !st.fromReply && st.readAt && st.readAt == writesBefore;
+    if (upToDate && merged.outcome == MergeOutcome::Stored && !merged.changed) return true;
+    if (upToDate && merged.changedFrom) {
+        std::optional<BarTable> tail = m_store->from(series.symbol, series.period, *merged.changedFrom);
+        if (!tail) return false;
+        std::vector<Bar>& rows = st.kept.rows;
+        rows.erase(std::find_if(rows.begin(), rows.end(),
+                                [&](const Bar& bar) { return bar.date && *bar.date >= *merged.changedFrom; }),
+                   rows.end());
+        rows.insert(rows.end(), std::make_move_iterator(tail->rows.begin()),
+                    std::make_move_iterator(tail->rows.end()));
+        ++st.version;
+        return true;
+    }
+    std::optional<BarTable> whole = readStored(series);
+    if (!whole) return false;
+    keep(st, std::move(*whole), true);
+    return true;
 }
 
 void SeriesFeed::askOlder(const SeriesKey& series) {
@@ -187,7 +242,7 @@ ReplyEffect SeriesFeed::takeOlderPage(const SeriesKey& series, BarTable page, Fe
         case BackfillOutcome::Joined:
             st.rebasedForPage = false;
             if (std::optional<BarTable> stored = readStored(series)) {
-                st.kept = std::move(*stored);
+                keep(st, std::move(*stored), true);
                 changed = true;
             }
             break;
@@ -220,11 +275,16 @@ bool SeriesFeed::pagingOlder(const SeriesKey& series) const {
 
 const BarTable& SeriesFeed::bars(const SeriesKey& series) {
     SeriesState& st = state(series);
-    if (m_store && !st.fromReply) {
+    if (m_store && !st.fromReply && !st.whole) {
         std::optional<BarTable> stored = readStored(series);
-        if (stored && !stored->rows.empty()) st.kept = std::move(*stored);
+        if (stored && !stored->rows.empty()) keep(st, std::move(*stored), true);
     }
     return st.kept;
+}
+
+int SeriesFeed::barsVersion(const SeriesKey& series) const {
+    auto it = m_series.find(series);
+    return it == m_series.end() ? 0 : it->second.version;
 }
 
 bool SeriesFeed::holdsBars(const SeriesKey& series) const {

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
 #include <vector>
 
+#include "barstore/merge_result.h"
 #include "feed/feed_status.h"
 #include "feed/series_key.h"
 #include "market/bar_table.h"
@@ -22,9 +24,12 @@ struct FeedOptions {
     /// Downloads of the view on screen that run at once; downloads still
     /// running for views left do not count.
     int viewDownloads = 3;
-    /// Bars read from the store per series, the newest; nothing: every
-    /// stored bar, so that a panel can be scrolled through all of them.
-    std::optional<int> keptBars{};
+    /// Views whose series keep their whole stored bars in memory: the one on
+    /// screen and those shown just before it, so that a switch back costs no
+    /// read; the bars of every other series are let go (a watchlist paged
+    /// through would otherwise keep every series it showed) and read again
+    /// when shown.
+    int keptViews = 3;
     /// The time now, for the latest date a bar can carry (as the store's
     /// clock, see BarStoreOptions::clock); empty: the system clock.
     std::function<std::chrono::sys_seconds()> clock{};
@@ -59,8 +64,8 @@ public:
     explicit SeriesFeed(BarStore* store, FeedOptions options = {});
 
     /// Uses `store` from now on (a damaged store was replaced, or none is
-    /// left); the bars kept so far stay.
-    void useStore(BarStore* store) { m_store = store; }
+    /// left); the bars kept so far stay until the new store gives some.
+    void useStore(BarStore* store);
 
     /// The view on screen shows `series` from now on, in panel order.
     /// Queued downloads of series it does not show are dropped; running ones
@@ -116,9 +121,14 @@ public:
     bool pagingOlder(const SeriesKey& series) const;
 
     /// The bars to draw for `series`: the reply the store could not take;
-    /// else the stored bars (FeedOptions::keptBars), read again since another copy of the
-    /// program may have stored newer ones; else the last reply kept.
+    /// else every stored bar, read once when first asked for and then kept
+    /// up to date by the replies and pages taken (a reply reads only the
+    /// bars it changed); else the last reply kept.
     const BarTable& bars(const SeriesKey& series);
+
+    /// A number that changes whenever the bars bars() gives for `series`
+    /// change, so that values computed from them are computed again only then.
+    int barsVersion(const SeriesKey& series) const;
 
     /// Whether bars are kept for `series`, as bars() last read them or a
     /// reply left them; reads nothing.
@@ -144,6 +154,9 @@ public:
 private:
     struct SeriesState {
         BarTable kept;                           ///< as last read from the store or downloaded
+        bool whole = false;                      ///< kept is every stored bar, kept up to date
+        int version = 0;                         ///< changes with kept
+        std::optional<std::int64_t> readAt;      ///< BarStore::otherWrites when kept was last read
         bool fromReply = false;                  ///< kept is a reply the store could not take
         std::optional<UnixSeconds> refreshedAt;  ///< last sound reply this run that was kept
         std::optional<UnixSeconds> answeredAt;   ///< last sound reply this run, kept or lagging
@@ -161,8 +174,19 @@ private:
         std::optional<DateTime> startAt;
     };
 
-    /// The stored bars of `series` as FeedOptions::keptBars asks.
+    /// Every stored bar of `series`.
     std::optional<BarTable> readStored(const SeriesKey& series);
+    /// Brings the bars kept for `series` up to date after `merged` stored a
+    /// reply: only the bars it changed are read; every bar after a re-base,
+    /// or when another connection wrote the store since they were read
+    /// (`writesBefore`, BarStore::otherWrites before the merge, differs from
+    /// the one they were read at). False when the store cannot be read.
+    bool readAfterMerge(const SeriesKey& series, SeriesState& st, const MergeResult& merged,
+                        std::optional<std::int64_t> writesBefore);
+    /// Replaces the bars kept; `whole`: by every stored bar, just read.
+    void keep(SeriesState& st, BarTable bars, bool whole);
+    /// Whether `series` belongs to a view whose series keep their bars.
+    bool recent(const SeriesKey& series) const;
 
     bool shown(const SeriesKey& series) const;
     std::optional<UnixSeconds> lastRefreshed(const SeriesKey& series);
@@ -175,7 +199,8 @@ private:
     BarStore* m_store;
     FeedOptions m_options;
     std::map<SeriesKey, SeriesState> m_series;
-    std::vector<SeriesKey> m_shown;  ///< the view on screen, in panel order
+    std::vector<SeriesKey> m_shown;                    ///< the view on screen, in panel order
+    std::deque<std::vector<SeriesKey>> m_recentViews;  ///< newest first, the one on screen included
     std::vector<SeriesKey> m_queue;  ///< downloads of the view on screen not yet started, first first
     std::optional<UnixSeconds> m_lastRefresh;
     int m_downloadsStarted = 0;

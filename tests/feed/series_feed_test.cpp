@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -318,6 +319,78 @@ TEST(SeriesFeedWithoutStore, RepliesAreKeptInMemoryAndFailuresKeepThem) {
         now += 60;
     }
     EXPECT_EQ(feed.status().failure, std::optional<FetchFailure>(FetchFailure::Unreadable));
+}
+
+// Only the views shown last keep their series in memory: a series of a
+// view left long ago gives its bars back and reads them again when shown.
+TEST_F(SeriesFeedTest, SeriesOfViewsLeftLongAgoGiveTheirBarsBack) {
+    const std::vector<std::string> symbols = {"sh600001", "sh600002", "sh600003", "sh600004"};
+    for (const std::string& symbol : symbols)
+        ASSERT_EQ(m_store->merge(symbol, BarPeriod::Day, dayBars(0, 200), stamp(at(0, 9, 0))).outcome,
+                  MergeOutcome::Stored);
+    SeriesFeed feed(m_store.get(), FeedOptions{.keptViews = 2});
+    const auto day = [](const std::string& symbol) { return SeriesKey{symbol, BarPeriod::Day}; };
+    const struct {
+        const char* shown;
+        std::vector<const char*> held;  // the series that keep their bars after it is shown
+    } steps[] = {
+        {"sh600001", {"sh600001"}},
+        {"sh600002", {"sh600001", "sh600002"}},
+        {"sh600003", {"sh600002", "sh600003"}},
+        {"sh600004", {"sh600003", "sh600004"}},
+        {"sh600001", {"sh600004", "sh600001"}},
+    };
+    for (const auto& step : steps) {
+        feed.showView({day(step.shown)});
+        EXPECT_EQ(feed.bars(day(step.shown)).rows.size(), 200u) << step.shown;
+        for (const std::string& symbol : symbols) {
+            const bool held = std::find(step.held.begin(), step.held.end(), symbol) != step.held.end();
+            EXPECT_EQ(feed.holdsBars(day(symbol)), held) << "after " << step.shown << ": " << symbol;
+        }
+    }
+}
+
+// The bars kept for a series shown follow every reply, whether it adds a
+// bar, changes the newest, re-bases the prices, or comes after another copy
+// of the program re-based the stored bars: after each, what the feed gives
+// equals what the store holds, and its version changed exactly when the
+// bars did.
+TEST_F(SeriesFeedTest, KeptBarsFollowEachReplyAsTheStoreHoldsIt) {
+    auto other = openStore(m_folder.path() / "bars.db");  // a second copy of the program
+    ASSERT_TRUE(other);
+    SeriesFeed feed(m_store.get());
+    feed.showView({kDay});
+    const struct {
+        const char* name;
+        BarTable reply;
+        std::optional<BarTable> byOtherCopy;  // merged by the other copy first
+        bool versionChanges;
+    } steps[] = {
+        {"the first reply", dayBars(0, 400), std::nullopt, true},
+        {"the same reply", dayBars(0, 400), std::nullopt, false},
+        {"a new bar", dayBars(81, 320), std::nullopt, true},
+        {"the newest bar changed", edited(dayBars(81, 320), [](BarTable& t) { t.rows.back().close = 99.0; }),
+         std::nullopt, true},
+        {"re-based prices", dayBars(100, 320, 20.0), std::nullopt, true},
+        {"the same bars after the other copy re-based to them", dayBars(150, 320, 30.0),
+         dayBars(120, 350, 30.0), true},
+        {"a new bar after the other copy re-based", dayBars(151, 320, 40.0), dayBars(100, 370, 40.0), true},
+    };
+    UnixSeconds now = at(0, 10, 0);
+    for (const auto& step : steps) {
+        feed.bars(kDay);
+        const int before = feed.barsVersion(kDay);
+        if (step.byOtherCopy) {
+            ASSERT_EQ(other->merge(kDay.symbol, kDay.period, *step.byOtherCopy, stamp(now - 1)).outcome,
+                      MergeOutcome::Stored);
+        }
+        feed.refreshView(now, true);
+        ASSERT_EQ(feed.takeDownloads().size(), 1u) << step.name;
+        feed.takeReply(kDay, step.reply, FetchFailure::None, now);
+        expectSameCells(feed.bars(kDay), *m_store->exportBars(kDay.symbol, kDay.period), step.name);
+        EXPECT_EQ(feed.barsVersion(kDay) != before, step.versionChanges) << step.name;
+        now += 60;
+    }
 }
 
 }  // namespace
