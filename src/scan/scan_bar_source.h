@@ -45,7 +45,7 @@ struct PeriodLoad {
     enum class Status {
         Loaded,   ///< bars holds the newest stored bars (maybe none)
         Failed,   ///< failure says why
-        Stopped,  ///< the scan was stopped before a download it needed
+        Stopped,  ///< the scan was stopped before or during a download it needed
     };
     Status status = Status::Failed;
     BarTable bars;
@@ -72,7 +72,8 @@ public:
     using Clock = std::function<UnixSeconds()>;
 
     /// Without downloads the store alone is read (offline). `stop` is the
-    /// scan's stop flag; no download starts once it is set.
+    /// scan's stop flag; no download starts once it is set, and one under
+    /// way ends within a fraction of a second, storing nothing.
     ScanBarSource(BarStore& store, std::optional<ScanDownloads> downloads, Clock clock,
                   const std::atomic<bool>& stop);
 
