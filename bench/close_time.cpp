@@ -1,6 +1,7 @@
 // The main window on a stand-in that holds every request, closed while work
-// that cannot finish by itself runs; bench/close_times.py starts it once per
-// case and times from its line "closing" to the end of the process.
+// that does not end by itself within the 20 s time-out runs;
+// bench/close_times.py starts it once per case and times from its line
+// "closing" to the end of the process.
 //   close_time CASE BASE_URL DATA_DIR
 // CASE: views (the first view's downloads), scan (the scan window's), check
 // (the whole-file check of a store left by an unclean exit; DATA_DIR holds
@@ -59,9 +60,8 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     const std::string kind = argv[1], baseUrl = argv[2];
-    FetchLimits patient;
-    patient.totalTimeout = std::chrono::minutes(10);
-    CurlFetcher network(patient);
+    // The program's own limits: a held download ends by itself after 20 s.
+    CurlFetcher network;
     QtPrompter prompter;
     Settings settings;
     settings.sinaUrl = settings.tencentUrl = baseUrl;

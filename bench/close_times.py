@@ -1,9 +1,9 @@
 """Close-time figures: how long the process takes to end after its window is
 closed while work that cannot finish by itself runs.
 
-The stand-in market holds every request for ten minutes and bench/close_time
-waits ten minutes for a reply, so only the abort at close can end the
-downloads. Each case runs bench/close_time in a fresh data folder; the figure
+The stand-in market holds every request for ten minutes; bench/close_time
+gives up on a download after the program's own 20 s, so only the abort at
+close ends the downloads sooner. Each case runs bench/close_time in a fresh data folder; the figure
 is the time from its line "closing" to the end of its process:
 
   views       the first view's three downloads held
