@@ -66,12 +66,14 @@ int main(int argc, char* argv[]) {
     Settings settings;
     settings.sinaUrl = settings.tencentUrl = baseUrl;
     settings.dataDir = argv[3];
+    // The stand-in counts the requests of every earlier run too.
+    const int before = faultsTaken(baseUrl);
     auto window = std::make_unique<FrmMain>(MainWindowDeps{
         settings, &network, &prompter, [](const std::string&) { return std::optional<std::string>(); }});
     window->resize(1200, 800);
     window->show();
-    auto taken = [&baseUrl](int atLeast) {
-        return [&baseUrl, atLeast] { return faultsTaken(baseUrl) >= atLeast; };
+    auto taken = [&baseUrl, before](int atLeast) {
+        return [&baseUrl, atLeast, before] { return faultsTaken(baseUrl) - before >= atLeast; };
     };
     if (!waitFor([&window] { return window->isEnabled(); }) || !waitFor(taken(3))) return 1;
 
@@ -88,7 +90,7 @@ int main(int argc, char* argv[]) {
             const auto start = Clock::now();
             trigger(*window, item);
             const int started = window->downloadsStarted();
-            if (!waitFor([&] { return faultsTaken(baseUrl) >= started; })) {
+            if (!waitFor(taken(started))) {
                 std::printf("%s: the downloads did not reach the stand-in within a minute\n", item);
                 return 1;
             }
