@@ -91,10 +91,11 @@ PeriodLoad ScanBarSource::refresh(const std::string& symbol, const ScanPeriod& p
     const bool minutes = period.minuteScale != 0;
     const std::string url = minutes ? minuteBarsUrl(m_downloads->sinaUrl, symbol, period.minuteScale)
                                     : dayBarsUrl(m_downloads->tencentUrl, symbol, period.dayScale);
-    // Stopping cuts a download under way: a closing window must not wait for a host that never answers.
-    const FetchReply reply = m_downloads->fetcher.fetch(url, Charset::Gb2312, m_stop);
+    const std::atomic<bool>* cancel = m_downloads->cancel;
+    const FetchReply reply = cancel ? m_downloads->fetcher.fetch(url, Charset::Gb2312, *cancel)
+                                    : m_downloads->fetcher.fetch(url, Charset::Gb2312);
     if (reply.text.empty()) {
-        if (m_stop) return withStatus(PeriodLoad::Status::Stopped);
+        if (cancel && *cancel) return withStatus(PeriodLoad::Status::Stopped);
         return failed(faultOf(reply.failure), "the " + key + " download failed");
     }
 
