@@ -1,8 +1,9 @@
 # Builds the Debian package of the build BUILD_DIR into WORK, unpacks it
 # there and checks what it holds: the file name with the project's version,
-# dependencies computed from the binaries, the programs and data under /usr,
-# a zorvik-cli that runs from the unpacked tree and prints the same trend
-# table as the build tree's, and a valid desktop entry.
+# dependencies computed from the binaries plus those loaded at run time, the
+# programs and data under /usr, a zorvik-cli that runs from the unpacked tree
+# and prints the same trend table as the build tree's, and a valid desktop
+# entry.
 #   cmake -DBUILD_DIR=... -DWORK=... -DVERSION=... -DFIXTURE=... -P CheckPackage.cmake
 function(fail what)
   message(FATAL_ERROR "${what}")
@@ -25,12 +26,29 @@ execute_process(COMMAND dpkg-deb -f "${deb}" Version Depends OUTPUT_VARIABLE fie
 if(NOT fields MATCHES "Version: ${VERSION}")
   fail("package version is not ${VERSION}:\n${fields}")
 endif()
-# Computed from the binaries: the libraries they link, not a list kept by hand.
-foreach(library libqt6widgets6 libcurl4 libsqlite3-0 libc6)
-  if(NOT fields MATCHES "${library}")
-    fail("the dependencies lack ${library}:\n${fields}")
-  endif()
+# The packages the programs need: those dpkg-shlibdeps computes from the
+# libraries the binaries link, then those added by hand for what is loaded at
+# run time or run beside them. A package missing or one not expected fails.
+set(expected fonts-wqy-microhei libc6 libcurl4 libgcc-s1 libqt6core6 libqt6gui6 libqt6svg6 libqt6widgets6
+             libsqlite3-0 libstdc++6 python3)
+string(REGEX MATCH "Depends: [^\n]*" depends "${fields}")
+string(REGEX REPLACE "^Depends: " "" depends "${depends}")
+string(REPLACE ", " ";" entries "${depends}")
+set(names)
+foreach(entry IN LISTS entries)
+  string(REGEX REPLACE " .*" "" name "${entry}")
+  list(APPEND names ${name})
 endforeach()
+list(SORT names)
+if(NOT names STREQUAL expected)
+  fail("the dependencies are ${names}, not ${expected}:\n${fields}")
+endif()
+# libcurl is loaded by name, so only the package can ask for the version that
+# takes CURLOPT_PROTOCOLS_STR.
+list(FIND entries "libcurl4 (>= 7.85)" at)
+if(at EQUAL -1)
+  fail("the dependencies do not ask for libcurl4 7.85 or newer:\n${fields}")
+endif()
 
 set(root "${WORK}/root")
 execute_process(COMMAND dpkg-deb -x "${deb}" "${root}" RESULT_VARIABLE status)

@@ -11,6 +11,7 @@
 #include <QStyle>
 
 #include "qt/twips_scale.h"
+#include "zorvik_version.h"
 
 // The icon lives in a static library's resources, which the linker keeps
 // only when something registers them.
@@ -21,9 +22,6 @@ static void registerIconResources() {
 namespace zorvik {
 namespace {
 
-constexpr int kMajor = 1;
-constexpr int kMinor = 0;
-constexpr int kRevision = 1;
 const char* const kTitle = "ZORVIK";
 
 }  // namespace
@@ -103,7 +101,7 @@ FrmAB::FrmAB(QWidget* parent, std::function<void(const QUrl&)> openAddress)
 
     const QString title = QString::fromLatin1(kTitle);
     setWindowTitle(QStringLiteral("关于 ") + title);
-    lblVersion->setText(QStringLiteral("版本 %1.%2.%3").arg(kMajor).arg(kMinor).arg(kRevision));
+    lblVersion->setText(QStringLiteral("版本 ") + QStringLiteral(ZORVIK_VERSION));
     lblDescription->setText(title);
     LAB_WER->setText(QStringLiteral("网址:") + projectAddress().toString());
     lblTitle->setText(title);

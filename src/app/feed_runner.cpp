@@ -1,5 +1,6 @@
 #include "app/feed_runner.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "app/status_text.h"
@@ -19,9 +20,11 @@ BarStoreOptions windowStoreOptions(BarStoreOptions options) {
 FeedRunner::FeedRunner(const MainWindowDeps& deps)
     : m_deps(deps),
       m_feed(nullptr, FeedOptions{.clock = deps.storeOptions.clock}),
-      m_store(deps.settings.dataDir / "bars.db", windowStoreOptions(deps.storeOptions), m_feed, m_pool) {
+      m_store(deps.settings.dataDir / "bars.db", windowStoreOptions(deps.storeOptions), m_feed, m_background,
+              m_closing) {
     // The feed starts at most three downloads of the view on screen; those of
-    // views left may still run beside them until they end.
+    // views left may still run beside them until they end, or until the view
+    // on screen needs their threads.
     m_pool.setMaxThreadCount(12);
     connect(&m_tick, &QTimer::timeout, this, [this] {
         // The clock is read at every tick, whether or not the refresh is on.
@@ -29,10 +32,17 @@ FeedRunner::FeedRunner(const MainWindowDeps& deps)
     });
 }
 
-void FeedRunner::stop() {
+void FeedRunner::endDownloads() {
     m_closing = true;
+    for (const Download& download : m_downloads) *download.cancel = true;
+}
+
+void FeedRunner::stop() {
+    endDownloads();
     m_pool.clear();
+    m_background.clear();
     m_pool.waitForDone();
+    m_background.waitForDone();
 }
 
 void FeedRunner::start() {
@@ -48,6 +58,7 @@ UnixSeconds FeedRunner::now() const {
 }
 
 void FeedRunner::show(std::vector<SeriesKey> series) {
+    m_shown = series;
     m_feed.showView(std::move(series));
 }
 
@@ -68,24 +79,60 @@ QStringList FeedRunner::statusParts() {
 
 void FeedRunner::startDownloads() {
     for (SeriesKey series : m_feed.takeDownloads()) {
-        m_pool.start([this, series = std::move(series), fetcher = m_deps.network,
+        CancelFlag cancel = admit(series);
+        m_pool.start([this, series = std::move(series), cancel, fetcher = m_deps.network,
                       sina = m_deps.settings.sinaUrl, tencent = m_deps.settings.tencentUrl, started = now()] {
-            SeriesReply reply = downloadSeries(series, *fetcher, sina, tencent, m_closing);
+            SeriesReply reply = downloadSeries(series, *fetcher, sina, tencent, *cancel);
             QMetaObject::invokeMethod(
                 this,
-                [this, reply = std::move(reply), started]() mutable { take(std::move(reply), started); },
+                [this, cancel, reply = std::move(reply), started]() mutable {
+                    release(cancel);
+                    take(std::move(reply), started);
+                },
                 Qt::QueuedConnection);
         });
     }
     for (OlderPageRequest page : m_feed.takeOlderPages()) {
-        m_pool.start([this, page = std::move(page), fetcher = m_deps.network,
+        CancelFlag cancel = admit(page.series);
+        m_pool.start([this, page = std::move(page), cancel, fetcher = m_deps.network,
                       tencent = m_deps.settings.tencentUrl] {
-            OlderPageReply reply = downloadOlderPage(page.series, page.range, *fetcher, tencent, m_closing);
+            OlderPageReply reply = downloadOlderPage(page.series, page.range, *fetcher, tencent, *cancel);
             QMetaObject::invokeMethod(
-                this, [this, reply = std::move(reply)]() mutable { takeOlder(std::move(reply)); },
+                this,
+                [this, cancel, reply = std::move(reply)]() mutable {
+                    release(cancel);
+                    takeOlder(std::move(reply));
+                },
                 Qt::QueuedConnection);
         });
     }
+}
+
+FeedRunner::CancelFlag FeedRunner::admit(const SeriesKey& series) {
+    if (onScreen(series)) {
+        // Cut the oldest downloads of views left until one thread is free
+        // for this one, counting those already cut as gone: they end within
+        // a fraction of a second.
+        auto running = std::count_if(m_downloads.begin(), m_downloads.end(),
+                                     [](const Download& download) { return !*download.cancel; });
+        for (const Download& left : m_downloads) {
+            if (running < m_pool.maxThreadCount()) break;
+            if (*left.cancel || onScreen(left.series)) continue;
+            *left.cancel = true;
+            --running;
+        }
+    }
+    CancelFlag cancel = std::make_shared<std::atomic<bool>>(m_closing.load());
+    m_downloads.push_back({series, cancel});
+    return cancel;
+}
+
+void FeedRunner::release(const CancelFlag& cancel) {
+    std::erase_if(m_downloads, [&cancel](const Download& download) { return download.cancel == cancel; });
+}
+
+bool FeedRunner::onScreen(const SeriesKey& series) const {
+    return std::find(m_shown.begin(), m_shown.end(), series) != m_shown.end();
 }
 
 void FeedRunner::askOlder(const SeriesKey& series) {

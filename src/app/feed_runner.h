@@ -5,6 +5,7 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <atomic>
+#include <memory>
 #include <vector>
 
 #include "app/main_window_deps.h"
@@ -18,6 +19,10 @@ namespace zorvik {
 /// The chart's refresh as the window runs it: the feed and its store, the
 /// downloads the feed asks for run on a pool of threads and handed back to
 /// it on the GUI thread, the clock and the tick of the automatic refresh.
+/// A download of the view on screen never waits behind downloads of views
+/// left: when it finds every thread taken, downloads of views left are cut
+/// to make room (they store nothing; the series is downloaded again when
+/// shown again).
 class FeedRunner final : public QObject {
     Q_OBJECT
 public:
@@ -27,10 +32,11 @@ public:
 
     /// Opens the bar store and starts the automatic refresh's tick.
     void start();
-    /// Downloads under way end at once from now on (the window closes).
-    void endDownloads() { m_closing = true; }
+    /// Downloads under way end at once from now on, and so does the
+    /// whole-file check of the store (the window closes).
+    void endDownloads();
     /// Ends the downloads under way at once (a cut one stores nothing) and
-    /// waits for every task of the pool.
+    /// waits for every task of both pools.
     void stop();
 
     /// The view on screen shows `series` from now on (see SeriesFeed::showView).
@@ -53,7 +59,9 @@ public:
     QStringList statusParts();
     StoreKeeper& store() { return m_store; }
     const StoreKeeper& store() const { return m_store; }
-    QThreadPool& pool() { return m_pool; }
+    /// The pool of the work beside the downloads: the whole-file check of the
+    /// store, and the caller's own (the code directory's download).
+    QThreadPool& pool() { return m_background; }
     UnixSeconds now() const;
 
 signals:
@@ -66,14 +74,30 @@ signals:
     void autoRefreshDue();
 
 private:
+    using CancelFlag = std::shared_ptr<std::atomic<bool>>;
+    /// A download handed to the pool, queued or running.
+    struct Download {
+        SeriesKey series;
+        CancelFlag cancel;
+    };
+
     void startDownloads();
+    /// The cancel flag of a new download of `series`, once room is made for
+    /// it when the view on screen shows the series.
+    CancelFlag admit(const SeriesKey& series);
+    /// The download with this flag has come back.
+    void release(const CancelFlag& cancel);
+    bool onScreen(const SeriesKey& series) const;
     /// Takes the reply of a download that started at `started`.
     void take(SeriesReply reply, UnixSeconds started);
     void takeOlder(OlderPageReply reply);
 
     const MainWindowDeps& m_deps;
     std::atomic<bool> m_closing{false};
-    QThreadPool m_pool;
+    QThreadPool m_pool;                 ///< the downloads alone, so that their threads can be counted
+    QThreadPool m_background;           ///< see pool()
+    std::vector<SeriesKey> m_shown;     ///< the series of the view on screen
+    std::vector<Download> m_downloads;  ///< handed to m_pool, oldest first
     QTimer m_tick;
     SeriesFeed m_feed;
     StoreKeeper m_store;

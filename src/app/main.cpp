@@ -18,6 +18,7 @@
 #include "market/curl_fetcher.h"
 #include "market/settings.h"
 #include "qt/qt_prompter.h"
+#include "zorvik_version.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);

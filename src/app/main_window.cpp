@@ -74,6 +74,10 @@ FrmMain::FrmMain(MainWindowDeps deps)
 }
 
 FrmMain::~FrmMain() {
+    // Both are told first, so that their downloads end side by side; the
+    // scan's threads read the feed runner's clock, so the scan ends first.
+    m_runner.endDownloads();
+    m_sideWindows.endScan();
     // Before the members go: the pool's tasks post to them.
     m_runner.stop();
 }
@@ -281,6 +285,7 @@ void FrmMain::openScan() {
 void FrmMain::closeEvent(QCloseEvent* event) {
     // Downloads under way end now rather than hold the closing program.
     m_runner.endDownloads();
+    m_sideWindows.stopScan();
     saveWatchlist();
     savePreferences();
     event->accept();

@@ -18,6 +18,15 @@ SideWindows::SideWindows(QWidget* mainWindow, Prompter& prompter, std::filesyste
     : m_mainWindow(mainWindow), m_prompter(prompter), m_dataDir(std::move(dataDir)) {}
 
 SideWindows::~SideWindows() {
+    endScan();
+}
+
+void SideWindows::stopScan() {
+    if (m_scan) m_scan->stopScanning();
+}
+
+void SideWindows::endScan() {
+    // Its runner stops and joins its threads as it goes.
     delete m_scan;
 }
 

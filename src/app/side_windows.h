@@ -33,8 +33,14 @@ class SideWindows final : public QObject {
     Q_OBJECT
 public:
     SideWindows(QWidget* mainWindow, Prompter& prompter, std::filesystem::path dataDir);
-    /// The scan ends first: its threads read the main window's clock and settings.
+    /// Ends the scan as endScan does.
     ~SideWindows() override;
+
+    /// Asks the scan under way to end at once (the program is closing).
+    void stopScan();
+    /// Ends the scan and waits for its threads: before what they read, the
+    /// main window's clock and settings, goes.
+    void endScan();
 
     /// The code directory: dmjx.txt when it is there, read when first
     /// needed (not on the way to the first view); else the bundled one while

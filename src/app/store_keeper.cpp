@@ -10,8 +10,8 @@
 namespace zorvik {
 
 StoreKeeper::StoreKeeper(std::filesystem::path path, BarStoreOptions options, SeriesFeed& feed,
-                         QThreadPool& pool)
-    : m_path(std::move(path)), m_options(options), m_feed(feed), m_pool(pool) {}
+                         QThreadPool& pool, const std::atomic<bool>& closing)
+    : m_path(std::move(path)), m_options(options), m_feed(feed), m_pool(pool), m_closing(closing) {}
 
 void StoreKeeper::open() {
     m_marker = std::make_unique<StoreUseMarker>(m_path);
@@ -40,7 +40,8 @@ void StoreKeeper::checkAfterUncleanExit() {
     if (m_checkStarted || !m_store || !m_marker->foundUncleanExit()) return;
     m_checkStarted = true;
     m_pool.start([this] {
-        std::optional<std::string> damage = BarStore::findDamage(m_path);
+        std::optional<std::string> damage = BarStore::findDamage(m_path, &m_closing);
+        if (m_closing) return;  // cut short: it says nothing of the file
         QMetaObject::invokeMethod(
             this,
             [this, damage] {

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <filesystem>
 #include <memory>
 
@@ -22,8 +23,10 @@ class SeriesFeed;
 class StoreKeeper final : public QObject {
     Q_OBJECT
 public:
-    /// `feed` is told of every store in use; the background check runs on `pool`.
-    StoreKeeper(std::filesystem::path path, BarStoreOptions options, SeriesFeed& feed, QThreadPool& pool);
+    /// `feed` is told of every store in use; the background check runs on
+    /// `pool` and ends at once when `closing` is set.
+    StoreKeeper(std::filesystem::path path, BarStoreOptions options, SeriesFeed& feed, QThreadPool& pool,
+                const std::atomic<bool>& closing);
 
     /// Opens the store (or makes it) and marks it in use by this process.
     void open();
@@ -36,7 +39,8 @@ public:
 
     /// After an unclean exit of a copy of the program, checks the whole
     /// store once, in the background, and replaces it when damaged; emits
-    /// changed when done.
+    /// changed when done. A check cut by closing leaves the unclean exit
+    /// for the next start to check.
     void checkAfterUncleanExit();
 
     /// What the status line says of the store: the notes of the whole run,
@@ -55,6 +59,7 @@ private:
     BarStoreOptions m_options;
     SeriesFeed& m_feed;
     QThreadPool& m_pool;
+    const std::atomic<bool>& m_closing;
     std::unique_ptr<BarStore> m_store;
     std::unique_ptr<StoreUseMarker> m_marker;  ///< removed at a clean close
     bool m_checkStarted = false;

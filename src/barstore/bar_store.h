@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -97,8 +98,10 @@ public:
     /// The damage SQLite's quick check finds anywhere in the file at `path`,
     /// as one line (see damageNote); nothing when it finds none or the file
     /// cannot be read. Reads the whole file (about two seconds for 300 MB):
-    /// run it off the GUI thread, on a connection of its own.
-    static std::optional<std::string> findDamage(const std::filesystem::path& path);
+    /// run it off the GUI thread, on a connection of its own. Setting
+    /// `*abort` ends the check within a tenth of a second, with nothing.
+    static std::optional<std::string> findDamage(const std::filesystem::path& path,
+                                                 const std::atomic<bool>* abort = nullptr);
 
     ~BarStore();
     BarStore(const BarStore&) = delete;

@@ -17,6 +17,7 @@
 #include "barstore/bar_store.h"
 #include "barstore/damage_note.h"
 #include "barstore/damaged_file.h"
+#include "barstore/interrupt_on_abort.h"
 #include "barstore/sqlite_damage.h"
 #include "barstore/store_lock.h"
 #include "barstore/store_schema.h"
@@ -333,11 +334,15 @@ StoreOpening BarStore::moveAsideAndReopen(const std::filesystem::path& path,
     return reopened;
 }
 
-std::optional<std::string> BarStore::findDamage(const std::filesystem::path& path) {
+std::optional<std::string> BarStore::findDamage(const std::filesystem::path& path,
+                                                const std::atomic<bool>* abort) {
+    if (abort && *abort) return std::nullopt;
     try {
         SQLite::Database db(fileUri(path) + "?mode=ro", SQLite::OPEN_READONLY | SQLite::OPEN_URI);
         std::string report;
         SQLite::Statement check(db, "PRAGMA quick_check");
+        // Goes before the statement and the connection: it interrupts them.
+        const InterruptOnAbort watch(db.getHandle(), abort);
         while (check.executeStep()) {
             if (!report.empty()) report += '\n';
             report += check.getColumn(0).getString();

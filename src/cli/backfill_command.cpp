@@ -17,6 +17,7 @@
 #include "print_text.h"
 #include "refreshed_bars.h"
 #include "store_access.h"
+#include "symbol_check.h"
 
 namespace zorvik {
 namespace {
@@ -132,7 +133,8 @@ void addBackfillCommand(CLI::App& app, CliAction& action) {
         "page a day, week or month series back in time into the bar store, from the day-bar service");
     command->add_option("--symbol", request->symbol, "the security, e.g. sh000001")
         ->type_name("SYMBOL")
-        ->required();
+        ->required()
+        ->check(marketSymbolCheck());
     addPeriodOption(*command, request->period);
     command
         ->add_option("--years", request->years,

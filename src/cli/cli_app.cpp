@@ -11,6 +11,7 @@
 #include "cli_action.h"
 #include "scan_command.h"
 #include "store_commands.h"
+#include "zorvik_version.h"
 
 namespace zorvik {
 namespace {

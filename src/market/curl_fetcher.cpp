@@ -33,6 +33,35 @@ struct HeaderListDeleter {
     const CurlLibrary* curl;
     void operator()(curl_slist* list) const { curl->slistFreeAll(list); }
 };
+struct MultiDeleter {
+    const CurlLibrary* curl;
+    void operator()(CURLM* multi) const { curl->multiCleanup(multi); }
+};
+
+// Performs the transfer of `easy` until it ends or `aborted` is set, which it
+// looks at every tenth of a second: curl_easy_perform calls the progress
+// function only about once a second while a host holds the request.
+CURLcode performUnless(const CurlLibrary& curl, CURL* easy, const std::atomic<bool>& aborted) {
+    std::unique_ptr<CURLM, MultiDeleter> multi(curl.multiInit(), MultiDeleter{&curl});
+    if (!multi || curl.multiAddHandle(multi.get(), easy) != CURLM_OK) return CURLE_FAILED_INIT;
+    CURLcode code = CURLE_ABORTED_BY_CALLBACK;
+    while (!aborted) {
+        int running = 0;
+        if (curl.multiPerform(multi.get(), &running) != CURLM_OK) {
+            code = CURLE_FAILED_INIT;
+            break;
+        }
+        if (running == 0) {
+            int left = 0;
+            const CURLMsg* done = curl.multiInfoRead(multi.get(), &left);
+            code = done && done->msg == CURLMSG_DONE ? done->data.result : CURLE_FAILED_INIT;
+            break;
+        }
+        curl.multiPoll(multi.get(), nullptr, 0, 100, nullptr);
+    }
+    curl.multiRemoveHandle(multi.get(), easy);
+    return code;
+}
 
 FetchFailure failureOf(CURLcode code) {
     switch (code) {
@@ -57,12 +86,6 @@ struct Transfer {
     long status = 0;
     std::string body;
 };
-
-// libcurl calls this several times a second during a transfer, also while it
-// waits for a connection or for data; a non-zero result ends the transfer.
-int abortWhenAsked(void* flag, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return static_cast<const std::atomic<bool>*>(flag)->load() ? 1 : 0;
-}
 
 Transfer perform(const std::string& url, Method method, const FetchLimits& limits,
                  const std::atomic<bool>* aborted) {
@@ -93,11 +116,6 @@ Transfer perform(const std::string& url, Method method, const FetchLimits& limit
     setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBodyBytes));
     setopt(h, CURLOPT_WRITEFUNCTION, appendBody);
     setopt(h, CURLOPT_WRITEDATA, &download);
-    if (aborted) {
-        setopt(h, CURLOPT_NOPROGRESS, 0L);
-        setopt(h, CURLOPT_XFERINFOFUNCTION, abortWhenAsked);
-        setopt(h, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(aborted));
-    }
     if (method == Method::Post) {
         // All parameters travel in the query string; the body is empty.
         headers.reset(curl->slistAppend(nullptr, "CONTENT-TYPE: application/x-www-form-urlencoded"));
@@ -108,7 +126,7 @@ Transfer perform(const std::string& url, Method method, const FetchLimits& limit
         setopt(h, CURLOPT_HTTPHEADER, headers.get());
     }
 
-    const CURLcode code = curl->easyPerform(h);
+    const CURLcode code = aborted ? performUnless(*curl, h, *aborted) : curl->easyPerform(h);
     if (code != CURLE_OK) {
         transfer.failure = failureOf(code);
         return transfer;

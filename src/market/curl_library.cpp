@@ -32,7 +32,14 @@ std::optional<CurlLibrary> load() {
                        resolve(library, "curl_easy_getinfo", curl.easyGetinfo) &&
                        resolve(library, "curl_easy_cleanup", curl.easyCleanup) &&
                        resolve(library, "curl_slist_append", curl.slistAppend) &&
-                       resolve(library, "curl_slist_free_all", curl.slistFreeAll);
+                       resolve(library, "curl_slist_free_all", curl.slistFreeAll) &&
+                       resolve(library, "curl_multi_init", curl.multiInit) &&
+                       resolve(library, "curl_multi_add_handle", curl.multiAddHandle) &&
+                       resolve(library, "curl_multi_remove_handle", curl.multiRemoveHandle) &&
+                       resolve(library, "curl_multi_perform", curl.multiPerform) &&
+                       resolve(library, "curl_multi_poll", curl.multiPoll) &&
+                       resolve(library, "curl_multi_info_read", curl.multiInfoRead) &&
+                       resolve(library, "curl_multi_cleanup", curl.multiCleanup);
     // The library stays loaded for the rest of the run: transfers may be under way until the end.
     if (!found || globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) return std::nullopt;
     return curl;

@@ -51,9 +51,10 @@ void ScanRunner::scanPass(const std::vector<ScanTarget>& targets, Bars bars) {
         if (store) {
             std::optional<ScanDownloads> downloads;
             if (bars != Bars::Stored && m_setup.fetcher) {
-                // A network fault keeps each row evaluated from its stored bars.
+                // A network fault keeps each row evaluated from its stored
+                // bars; stopping cuts the downloads under way.
                 downloads.emplace(ScanDownloads{*m_setup.fetcher, m_setup.sinaUrl, m_setup.tencentUrl,
-                                                limiter, bars == Bars::AllRefreshed, true});
+                                                limiter, bars == Bars::AllRefreshed, true, &m_stop});
             }
             source = std::make_shared<ScanBarSource>(*store, downloads, m_setup.clock, m_stop);
         }

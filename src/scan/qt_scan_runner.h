@@ -34,7 +34,8 @@ class ScanRunner final : public QObject {
     Q_OBJECT
 public:
     explicit ScanRunner(ScanRunnerSetup setup, QObject* parent = nullptr);
-    /// Stops the scan under way and waits for its threads.
+    /// Stops the scan under way and waits for its threads, which cut their
+    /// downloads: within a fraction of a second.
     ~ScanRunner() override;
 
     /// How a scan gets its bars.
@@ -44,7 +45,8 @@ public:
     };
     /// Starts scanning `targets` unless a scan runs. Returns false when one runs.
     bool start(std::vector<ScanTarget> targets, Passes passes);
-    /// Asks the scan under way to end; downloads not yet started are skipped.
+    /// Asks the scan under way to end: downloads not yet started are skipped,
+    /// those under way are cut within a fraction of a second.
     void stop() { m_stop = true; }
     /// True from start until finished is emitted.
     bool running() const { return m_running; }

@@ -92,8 +92,13 @@ PeriodLoad ScanBarSource::refresh(const std::string& symbol, const ScanPeriod& p
     const std::string url = minutes ? minuteBarsUrl(m_downloads->sinaUrl, symbol, period.minuteScale)
                                     : dayBarsUrl(m_downloads->tencentUrl, symbol, period.dayScale);
     const std::chrono::sys_seconds started{std::chrono::seconds(m_clock())};
-    const FetchReply reply = m_downloads->fetcher.fetch(url, Charset::Gb2312);
-    if (reply.text.empty()) return failed(faultOf(reply.failure), "the " + key + " download failed");
+    const std::atomic<bool>* cancel = m_downloads->cancel;
+    const FetchReply reply = cancel ? m_downloads->fetcher.fetch(url, Charset::Gb2312, *cancel)
+                                    : m_downloads->fetcher.fetch(url, Charset::Gb2312);
+    if (reply.text.empty()) {
+        if (cancel && *cancel) return withStatus(PeriodLoad::Status::Stopped);
+        return failed(faultOf(reply.failure), "the " + key + " download failed");
+    }
 
     BarTable bars = minutes ? parseMinuteBars(reply.text) : parseDayBars(reply.text);
     if (bars.rows.empty()) return failed(LoadFault::BadReply, "the service sent no " + key + " bars");

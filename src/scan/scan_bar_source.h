@@ -28,6 +28,11 @@ struct ScanDownloads {
     /// (the window keeps its rows); otherwise the period fails, so stale bars
     /// are never taken for current ones (the command line).
     bool storedWhenOffline = false;
+    /// Setting it cuts the downloads under way within a fraction of a second,
+    /// storing nothing (the window passes its stop flag, so that closing
+    /// never waits for a host); without it a stopped scan lets them finish
+    /// (the command line's first Ctrl-C).
+    const std::atomic<bool>* cancel = nullptr;
 };
 
 /// Why a period has no bars, or why its stored bars were not refreshed.
@@ -45,7 +50,7 @@ struct PeriodLoad {
     enum class Status {
         Loaded,   ///< bars holds the newest stored bars (maybe none)
         Failed,   ///< failure says why
-        Stopped,  ///< the scan was stopped before a download it needed
+        Stopped,  ///< the scan was stopped before a download it needed, or cut it
     };
     Status status = Status::Failed;
     BarTable bars;

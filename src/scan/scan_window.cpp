@@ -106,11 +106,14 @@ void FrmScan::updateStatus() {
     m_status->setText(m_runner->running() ? QStringLiteral("正在扫描… ") + count : count);
 }
 
-void FrmScan::closeEvent(QCloseEvent* event) {
-    // Not destroyed: the main window keeps it, and a scan thread still
-    // finishing a download is waited for only when the program ends.
+void FrmScan::stopScanning() {
     m_runner->stop();
     m_pending.reset();
+}
+
+void FrmScan::closeEvent(QCloseEvent* event) {
+    // Hidden, not destroyed: the main window keeps it for the next opening.
+    stopScanning();
     QWidget::closeEvent(event);
 }
 

@@ -28,7 +28,8 @@ struct ScanWindowDeps {
 /// The scan window FrmScan "自选扫描": the watchlist's securities ranked by
 /// their trend votes, in sortable columns. It scans in the background, first
 /// from the stored bars, then refreshing them; refresh() scans again. Closing
-/// hides it and stops the scan; the main window keeps it for the next opening.
+/// hides it and stops the scan, cutting its downloads under way; the main
+/// window keeps it for the next opening.
 class FrmScan final : public QWidget {
     Q_OBJECT
 public:
@@ -46,6 +47,9 @@ public:
     /// Scans again, downloading every period first (the automatic refresh);
     /// after the scan under way when one runs.
     void refresh();
+    /// Ends the scan under way: no download starts, those under way are cut,
+    /// and the scan waiting for it is dropped.
+    void stopScanning();
     /// True while a scan runs.
     bool scanning() const { return m_runner->running(); }
     /// Number of scans finished since the window was made.

@@ -162,6 +162,12 @@ TEST(StoreOpening, OpeningLeavesDamageDeepInTheFileToTheWholeFileCheck) {
     ASSERT_TRUE(damage);
     EXPECT_FALSE(damage->empty());
     EXPECT_EQ(damage->find('\n'), std::string::npos) << *damage;
+
+    // A check asked to end (the program closes) finds nothing: it was not made.
+    const std::atomic<bool> abort{true};
+    EXPECT_FALSE(BarStore::findDamage(path, &abort));
+    std::atomic<bool> goOn{false};
+    EXPECT_TRUE(BarStore::findDamage(path, &goOn));
 }
 
 TEST(StoreOpening, DamagedNamesCarryTheTimeAndNeverOverwriteEachOther) {

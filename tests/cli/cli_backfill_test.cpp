@@ -195,6 +195,21 @@ TEST_F(CliBackfill, FailuresAndRefusals) {
     }
 }
 
+// As bars, trend and store export do: only "sh" or "sz" and six digits reach
+// a URL or the store.
+TEST_F(CliBackfill, ASymbolThatIsNotAMarketSymbolIsAUsageErrorAndStoresNothing) {
+    const std::string symbols[] = {"SH600000", "sh60000", "sh6000000", "sh600000&scale=5", "hk000001", ""};
+    for (const std::string& symbol : symbols) {
+        SCOPED_TRACE(symbol);
+        const ProcessResult result = run({"backfill", "--symbol", symbol, "--period", "day"});
+        EXPECT_EQ(result.exitStatus, 2) << result.err;
+        EXPECT_NE(result.err.find("six digits, e.g. sh600000: " + symbol + " (see"), std::string::npos)
+            << result.err;
+        EXPECT_EQ(result.out, "");
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_dataDir.path() / "bars.db"));
+}
+
 TEST_F(CliBackfill, APageThatCannotBeReadStoresNothingAndIsNotTakenForTheStart) {
     ASSERT_EQ(run({"bars", "--symbol", kLong, "--period", "day"}).exitStatus, 0);
     // Pages carry dates where the newest request has two empty values.

@@ -6,6 +6,7 @@
 
 #include "cli_run.h"
 #include "support/fixture_file.h"
+#include "zorvik_version.h"
 
 namespace zorvik {
 namespace {

@@ -1,3 +1,4 @@
+#include <QAction>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <atomic>
@@ -8,8 +9,10 @@
 #include "app/main_window.h"
 #include "barstore/bar_store.h"
 #include "market/curl_fetcher.h"
+#include "scan/scan_window.h"
 #include "support/fake_market_process.h"
 #include "support/qt_recording_prompter.h"
+#include "watchlist/watchlist.h"
 
 using namespace zorvik;
 
@@ -20,43 +23,87 @@ using namespace zorvik;
 class ClosingTest : public QObject {
     Q_OBJECT
 
-private slots:
-    void closingEndsHangingDownloadsAndStoresNothing() {
-        FakeMarketProcess market({"--fault", "delay600:"});
-        QTemporaryDir dataDir;
+    std::unique_ptr<FakeMarketProcess> m_market;
+    std::unique_ptr<QTemporaryDir> m_dataDir;
+    std::unique_ptr<CurlFetcher> m_network;
+    RecordingPrompter m_prompter;
+    // As the program does: the directory download ends when it quits.
+    std::atomic<bool> m_quitting{false};
+    std::unique_ptr<FrmMain> m_window;
+
+    // The window on the holding stand-in, its first view on screen while the
+    // directory host and all three panel downloads are held.
+    void openWindow() {
         FetchLimits patient;
         patient.totalTimeout = std::chrono::minutes(10);
-        CurlFetcher network(patient);
-        // As the program does: the directory download ends when it quits.
-        std::atomic<bool> quitting{false};
+        m_network = std::make_unique<CurlFetcher>(patient);
         Settings settings;
-        settings.sinaUrl = settings.tencentUrl = market.baseUrl();
-        settings.directoryUrl = market.baseUrl();
-        settings.dataDir = dataDir.path().toStdString();
-        RecordingPrompter prompter;
-        auto window = std::make_unique<FrmMain>(MainWindowDeps{
-            settings, &network, &prompter,
-            [&quitting, patient](const std::string& url) { return fetchRawOk(url, patient, &quitting); }});
-        window->resize(1200, 800);
-        window->show();
+        settings.sinaUrl = settings.tencentUrl = m_market->baseUrl();
+        settings.directoryUrl = m_market->baseUrl();
+        settings.dataDir = m_dataDir->path().toStdString();
+        m_window = std::make_unique<FrmMain>(MainWindowDeps{
+            settings, m_network.get(), &m_prompter,
+            [this, patient](const std::string& url) { return fetchRawOk(url, patient, &m_quitting); }});
+        m_window->resize(1200, 800);
+        m_window->show();
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->isEnabled(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_market->faultsTaken().value_or(0) >= 4, 30000);
+        QVERIFY(m_window->viewRunning());
+    }
 
-        // The first view is on screen while the directory host and all three
-        // panel downloads are held by the stand-in.
-        QTRY_VERIFY_WITH_TIMEOUT(window->isEnabled(), 30000);
-        QTRY_VERIFY_WITH_TIMEOUT(market.faultsTaken().value_or(0) >= 4, 30000);
-        QVERIFY(window->viewRunning());
+    void closeWindow() {
+        m_window->close();
+        m_quitting = true;
+        m_window.reset();
+    }
 
-        window->close();
-        quitting = true;
-        window.reset();
-
-        // A cut download stores nothing.
-        const std::filesystem::path folder = dataDir.path().toStdString();
+    // A cut download stores nothing.
+    void verifyNothingStored() {
+        const std::filesystem::path folder = m_dataDir->path().toStdString();
         StoreOpening opening = BarStore::open(folder / "bars.db");
         QVERIFY(opening.store);
         const auto listed = opening.store->summary();
         QVERIFY(listed);
         QCOMPARE(listed->size(), std::size_t{0});
+    }
+
+private slots:
+    void init() {
+        m_market = std::make_unique<FakeMarketProcess>(std::vector<std::string>{"--fault", "delay600:"});
+        m_dataDir = std::make_unique<QTemporaryDir>();
+        m_quitting = false;
+    }
+    void cleanup() {
+        m_window.reset();
+        m_market.reset();
+    }
+
+    void closingEndsHangingDownloadsAndStoresNothing() {
+        openWindow();
+        closeWindow();
+        verifyNothingStored();
+    }
+
+    // The scan's threads hold downloads of their own, and read the main
+    // window's clock: closing cuts them and waits for them before the window's
+    // members go (the sanitizer build reports a read after that).
+    void closingWhileTheScanDownloadsEndsTheScanAndStoresNothing() {
+        const std::vector<WatchRecord> records = {
+            {"600000", "浦发银行", "sh600000"}, {"600519", "贵州茅台", "sh600519"},
+            {"000002", "万科A", "sz000002"},    {"601318", "中国平安", "sh601318"},
+            {"300750", "宁德时代", "sz300750"},
+        };
+        QVERIFY(!Watchlist(records).SAVE(m_dataDir->filePath(QStringLiteral("my.txt")).toStdString()));
+        openWindow();
+        const int before = m_market->faultsTaken().value_or(0);
+        m_window->findChild<QAction*>(QStringLiteral("munScan"))->trigger();
+        FrmScan* scan = m_window->findChild<FrmScan*>();
+        QVERIFY(scan);
+        // Each of the scan's four threads holds a download.
+        QTRY_VERIFY_WITH_TIMEOUT(m_market->faultsTaken().value_or(0) >= before + 4, 30000);
+        QVERIFY(scan->scanning());
+        closeWindow();
+        verifyNothingStored();
     }
 };
 

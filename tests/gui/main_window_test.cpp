@@ -23,6 +23,7 @@
 #include "market/curl_fetcher.h"
 #include "support/fake_market_process.h"
 #include "support/qt_recording_prompter.h"
+#include "zorvik_version.h"
 
 using namespace zorvik;
 
@@ -291,7 +292,8 @@ private slots:
         FrmAB* about = m_window->findChild<FrmAB*>();
         QVERIFY(about->isVisible());
         QCOMPARE(about->windowTitle(), QStringLiteral("关于 ZORVIK"));
-        QCOMPARE(about->lblVersion->text(), QStringLiteral("版本 1.0.1"));
+        // The build's version, as CMakeLists.txt sets it.
+        QCOMPARE(about->lblVersion->text(), QStringLiteral("版本 ") + QString::fromLatin1(ZORVIK_VERSION));
         QVERIFY(about->LAB_WER->text().startsWith(QStringLiteral("网址:file://")));
         QVERIFY(!about->windowIcon().isNull());
         QTest::keyClick(about, Qt::Key_Escape);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 
 #include "market/day_bars.h"
 #include "market/minute_bars.h"
@@ -88,6 +90,40 @@ TEST(CurlFetcher, Gb2312BodyDecodesToTheSameChineseCharacters) {
     std::string text = CurlFetcher().FetchText(market.baseUrl() + "/zorvik/dmjx.txt", Charset::Gb2312);
     EXPECT_EQ(text, DecodeText(fixtureBytes("html_404_gbk.txt"), Charset::Gb2312));
     EXPECT_NE(text.find("抱歉，您访问的页面不存在"), std::string::npos) << text;
+}
+
+TEST(CurlFetcher, WithACancelFlagNeverSetTheWholeReplyComes) {
+    FakeMarketProcess market;
+    const std::atomic<bool> cancel{false};
+    const FetchReply reply = CurlFetcher().fetch(sinaUrl(market, "sh000001"), Charset::Gb2312, cancel);
+    EXPECT_EQ(reply.failure, FetchFailure::None);
+    EXPECT_EQ(reply.text, fixtureBytes("sina_minute_sh000001_30.txt"));
+}
+
+// The host holds every request for ten minutes and the fetcher waits as
+// long: only the flag can end the transfer (else the test runs into its
+// time-out). A flag set before the transfer asks nothing of the host.
+TEST(CurlFetcher, ACancelFlagEndsATransferTheHostHoldsWithNoConnection) {
+    FakeMarketProcess market({"--fault", "delay600:"});
+    FetchLimits patient;
+    patient.totalTimeout = 10min;
+    CurlFetcher fetcher(patient);
+    std::atomic<bool> cancel{true};
+    FetchReply reply = fetcher.fetch(sinaUrl(market, "sh000001"), Charset::Gb2312, cancel);
+    EXPECT_EQ(reply.failure, FetchFailure::NoConnection);
+    EXPECT_EQ(reply.text, "");
+    EXPECT_EQ(market.faultsTaken(), 0);
+
+    cancel = false;
+    std::jthread canceller([&market, &cancel](std::stop_token done) {
+        while (!done.stop_requested() && market.faultsTaken().value_or(0) < 1)
+            std::this_thread::sleep_for(10ms);
+        cancel = true;
+    });
+    reply = fetcher.fetch(sinaUrl(market, "sh000001"), Charset::Gb2312, cancel);
+    EXPECT_EQ(reply.failure, FetchFailure::NoConnection);
+    EXPECT_EQ(reply.text, "");
+    EXPECT_EQ(market.faultsTaken(), 1);
 }
 
 TEST(FetchRawOk, GivesTheUnchangedBodyOnlyForStatus200) {

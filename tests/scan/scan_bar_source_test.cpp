@@ -122,6 +122,43 @@ TEST_F(BarSourceFixture, AStoppedScanStartsNoDownload) {
     EXPECT_FALSE(scanSecurity(source, {"sh600000", "600000", "浦发银行"}).has_value());
 }
 
+// Answers a download that can be cut as if the cut came while it ran (the
+// window closing): `closing` is set and nothing comes. One that cannot be
+// cut runs to its end with the canned reply.
+class CutWhileRunning final : public Fetcher {
+public:
+    CutWhileRunning(Fetcher& replies, std::atomic<bool>& closing) : m_replies(replies), m_closing(closing) {}
+    std::string FetchText(const std::string& url, Charset charset) override {
+        return m_replies.FetchText(url, charset);
+    }
+    using Fetcher::fetch;
+    FetchReply fetch(const std::string&, Charset, const std::atomic<bool>&) override {
+        m_closing = true;
+        return FetchReply{{}, FetchFailure::NoConnection};
+    }
+
+private:
+    Fetcher& m_replies;
+    std::atomic<bool>& m_closing;
+};
+
+TEST_F(BarSourceFixture, ADownloadCutByTheCancelFlagIsAStopAndStoresNothing) {
+    CutWhileRunning cutting(fetcher, stop);
+    // The window passes its stop flag to cut downloads; the command line none.
+    ScanBarSource window(
+        *store, ScanDownloads{cutting, "http://sina", "http://qq", limiter, false, true, &stop},
+        [this] { return now; }, stop);
+    EXPECT_EQ(window.load("sh600000", kThirty).status, PeriodLoad::Status::Stopped);
+    EXPECT_EQ(storedBars(BarPeriod::Minutes30), 0u);
+
+    stop = false;
+    ScanBarSource commandLine(
+        *store, ScanDownloads{cutting, "http://sina", "http://qq", limiter}, [this] { return now; }, stop);
+    const PeriodLoad load = commandLine.load("sh600000", kThirty);
+    EXPECT_EQ(load.status, PeriodLoad::Status::Loaded) << load.failure;
+    EXPECT_EQ(storedBars(BarPeriod::Minutes30), 320u);
+}
+
 TEST_F(BarSourceFixture, ScanSecurityGivesAnEvaluationOrSaysWhyNot) {
     ScanBarSource source = online();
     std::optional<ScanResult> good = scanSecurity(source, {"sh600000", "600000", "浦发银行"});
