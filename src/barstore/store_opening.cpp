@@ -114,6 +114,13 @@ AttemptResult attemptOpen(const std::filesystem::path& path, const BarStoreOptio
         result.db = std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE,
                                                        options.busyTimeoutMs);
         SQLite::Database& db = *result.db;
+        // SQLite opens a file it may not write (a read-only mount) to be
+        // read without a word: that is a store opened only to be read.
+        if (sqlite3_db_readonly(db.getHandle(), "main") == 1) {
+            result.reason = "the store cannot be written";
+            result.db.reset();
+            return result;
+        }
         Inspection inspection = inspect(db);
         if (inspection.attempt != Attempt::Usable) {
             result.attempt = inspection.attempt;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "barstore/bar_store.h"
+#include "barstore/damaged_pages.h"
 #include "barstore/store_test_support.h"
 #include "storage/atomic_file.h"
 #include "support/temp_folder.h"
@@ -22,19 +23,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kPageSize = 4096;
 const std::string kShown = "sh000001";  // the series a first view reads
 const std::string kOther = "sh600519";  // one it does not read
-
-// The leaf pages of the bars, in key order: series by series, oldest bar first.
-std::vector<int> barLeaves(const fs::path& path) {
-    SQLite::Database db(path, SQLite::OPEN_READONLY);
-    SQLite::Statement query(
-        db, "SELECT pageno FROM dbstat WHERE name = 'bars' AND pagetype = 'leaf' ORDER BY path");
-    std::vector<int> pages;
-    while (query.executeStep()) pages.push_back(query.getColumn(0).getInt());
-    return pages;
-}
 
 // A closed store of two day series, the other one stored last and long
 // enough for several pages of its own.
@@ -45,14 +35,6 @@ void makeTwoSeriesStore(const fs::path& path) {
               MergeOutcome::Stored);
     ASSERT_EQ(store->merge(kOther, BarPeriod::Day, dayBars(0, 320, 30.0), refreshTime(0)).outcome,
               MergeOutcome::Stored);
-}
-
-// Overwrites one page of the file, as a bad sector or a stray write would.
-void damagePage(const fs::path& path, int page) {
-    std::string bytes = bytesOf(path);
-    ASSERT_LE(static_cast<std::size_t>(page) * kPageSize, bytes.size());
-    std::fill(bytes.begin() + (page - 1) * kPageSize, bytes.begin() + page * kPageSize, '\x5a');
-    writeBytes(path, bytes);
 }
 
 std::vector<fs::path> damagedFiles(const fs::path& folder) {
@@ -72,7 +54,7 @@ TEST(StoreDamage, APageTheFirstViewDoesNotReadIsFoundByTheReadThatMeetsIt) {
     makeTwoSeriesStore(path);
     const std::vector<int> leaves = barLeaves(path);
     ASSERT_GE(leaves.size(), 4u);
-    damagePage(path, leaves.back());  // the other series' newest bars
+    ASSERT_TRUE(damagePage(path, leaves.back()));  // the other series' newest bars
     const std::string damaged = bytesOf(path);
 
     StoreOpening opening = BarStore::open(path);
@@ -122,7 +104,7 @@ TEST(StoreDamage, TheFileKeptAsideIsTheDamagedFileByteForByteWithItsLog) {
         ASSERT_TRUE(fs::exists(log) && fs::file_size(log) > 0) << c.name;
         // A leaf far from the last ones, which the killed copy's bars may
         // have rewritten into the log.
-        damagePage(path, leaves[1]);
+        ASSERT_TRUE(damagePage(path, leaves[1]));
         const std::string damaged = bytesOf(path);
         const std::string damagedLog = bytesOf(log);
 
@@ -159,7 +141,7 @@ TEST(StoreDamage, TwoCopiesStartingOnADamagedStoreLoseNoDownload) {
         const fs::path path = folder.path() / "bars.db";
         std::mt19937 engine(20261213 + round);
         std::string garbage;
-        for (int i = 0; i < 4 * kPageSize; ++i) garbage.push_back(static_cast<char>(engine() & 0xff));
+        for (int i = 0; i < 4 * kStorePageSize; ++i) garbage.push_back(static_cast<char>(engine() & 0xff));
         writeBytes(path, garbage);
 
         int go[2];
@@ -219,7 +201,7 @@ TEST(StoreDamage, ConnectionsOpenWhenTheFileIsMovedAsideMergeIntoTheNewStore) {
     TempFolder folder;
     const fs::path path = folder.path() / "bars.db";
     makeTwoSeriesStore(path);
-    damagePage(path, barLeaves(path).back());  // the other series' newest bars
+    ASSERT_TRUE(damagePage(path, barLeaves(path).back()));  // the other series' newest bars
 
     std::vector<std::unique_ptr<BarStore>> workers;
     for (int w = 0; w < kWorkers; ++w) {
@@ -271,7 +253,7 @@ TEST(StoreDamage, AMergeThatMeetsDamageIsDoneInTheNewStore) {
     TempFolder folder;
     const fs::path path = folder.path() / "bars.db";
     makeTwoSeriesStore(path);
-    damagePage(path, barLeaves(path).back());
+    ASSERT_TRUE(damagePage(path, barLeaves(path).back()));
     const std::string damaged = bytesOf(path);
 
     auto store = openStore(path);

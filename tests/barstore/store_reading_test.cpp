@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "barstore/bar_store.h"
+#include "barstore/damaged_pages.h"
 #include "barstore/store_test_support.h"
 #include "barstore/version1_store.h"
 #include "support/temp_folder.h"
@@ -19,6 +20,16 @@ namespace zorvik {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Writes a file in `folder` until its file system has no room left.
+void fillDisk(const fs::path& folder) {
+    std::FILE* filler = std::fopen((folder / "filler").c_str(), "wb");
+    if (!filler) return;
+    const std::vector<char> block(4096, 'x');
+    while (std::fwrite(block.data(), 1, block.size(), filler) == block.size() && std::fflush(filler) == 0) {
+    }
+    std::fclose(filler);
+}
 
 // Stored bars stay readable where nothing can be written (each a small file
 // system of the child's own): on a full disk and on a read-only mount, from
@@ -57,13 +68,7 @@ TEST(StoreReading, AFullDiskAndAReadOnlyMountStillGiveTheStoredBars) {
                         return kChildFailed;
             }
             if (c.full) {
-                std::FILE* filler = std::fopen((mountPoint / "filler").c_str(), "wb");
-                if (!filler) return kChildFailed;
-                const std::vector<char> block(4096, 'x');
-                while (std::fwrite(block.data(), 1, block.size(), filler) == block.size() &&
-                       std::fflush(filler) == 0) {
-                }
-                std::fclose(filler);
+                fillDisk(mountPoint);
             } else if (::mount(nullptr, mountPoint.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
                 return kChildCannotDropPrivileges;
             }
@@ -99,6 +104,49 @@ TEST(StoreReading, AFullDiskAndAReadOnlyMountStillGiveTheStoredBars) {
             GTEST_SKIP() << "no file system can be mounted here";
         EXPECT_EQ(WEXITSTATUS(status), 0) << c.name;
     }
+}
+
+// A store opened only to be read (here: on a read-only mount) that meets a
+// damaged page reports a failed read, never damage: the caller would move
+// aside a file this connection cannot vouch for (on a full disk it can move
+// it, and then make no new one).
+TEST(StoreReading, DamageMetByAStoreOnlyReadMovesNothing) {
+    TempFolder folder;
+    const fs::path mountPoint = folder.path() / "data";
+    fs::create_directory(mountPoint);
+    const fs::path path = mountPoint / "bars.db";
+    const int status = waitStatusOfChild([&] {
+        if (::unshare(CLONE_NEWNS) != 0 && ::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+            return kChildCannotDropPrivileges;
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=512k") != 0)
+            return kChildCannotDropPrivileges;
+        {
+            StoreOpening opening = BarStore::open(path);
+            if (!opening.store) return kChildFailed;
+            for (const char* symbol : {"sh000001", "sh600519"})
+                if (opening.store->merge(symbol, BarPeriod::Day, dayBars(0, 320), refreshTime(0)).outcome !=
+                    MergeOutcome::Stored)
+                    return kChildFailed;
+        }
+        if (!damagePage(path, barLeaves(path).back())) return kChildFailed;  // sh600519's newest bars
+        if (::mount(nullptr, mountPoint.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+            return kChildCannotDropPrivileges;
+
+        StoreOpening opening = BarStore::open(path);
+        if (opening.outcome != StoreOpenOutcome::ReadOnly || !opening.store) {
+            std::fprintf(stderr, "outcome %d, %s\n", int(opening.outcome), opening.reason.c_str());
+            return 10;
+        }
+        if (!opening.store->newest("sh000001", BarPeriod::Day, 320)) return 11;
+        if (opening.store->newest("sh600519", BarPeriod::Day, 320)) return 12;
+        if (opening.store->damaged()) return 13;
+        return 0;
+    });
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == kChildCannotDropPrivileges)
+        GTEST_SKIP() << "no file system can be mounted here";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 // A row that SQLite reads without complaint but that no reply could have
