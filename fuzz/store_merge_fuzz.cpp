@@ -80,28 +80,28 @@ struct Model {
         return {MergeOutcome::Stored, !sameTables(before, bars), {}};
     }
 
-    BackfillOutcome mergeOlder(const std::map<int, Bar>& page, int& added) {
+    // A page asked up to `askedEnd`, back to the market's first year when `fromMarketStart`.
+    BackfillOutcome mergeOlder(const std::map<int, Bar>& page, int askedEnd, bool fromMarketStart,
+                               int& added) {
         added = 0;
         if (!page.empty() && !sound(page)) return BackfillOutcome::Unsound;
-        if (bars.empty()) return BackfillOutcome::NoJoint;
+        if (bars.empty() || askedEnd != bars.begin()->first) return BackfillOutcome::NoJoint;
         const int oldest = bars.begin()->first;
-        if (page.empty()) {
-            start = oldest;
-            return BackfillOutcome::SeriesStart;
+        if (!page.empty()) {
+            const int joint = page.rbegin()->first;
+            if (joint != oldest)
+                return joint > oldest ? BackfillOutcome::PastJoint : BackfillOutcome::NoJoint;
+            if (!sameBar(bars.begin()->second, page.rbegin()->second)) return BackfillOutcome::Rebased;
+            for (const auto& [day, bar] : page) {
+                if (day >= oldest) break;
+                bars.emplace(day, bar);
+                ++added;
+            }
+            if (added > 0) return BackfillOutcome::Joined;
         }
-        const auto joint = bars.find(page.rbegin()->first);
-        if (joint == bars.end()) return BackfillOutcome::NoJoint;
-        if (!sameBar(joint->second, page.rbegin()->second)) return BackfillOutcome::Rebased;
-        for (const auto& [day, bar] : page) {
-            if (day >= oldest) break;
-            bars.emplace(day, bar);
-            ++added;
-        }
-        if (added == 0) {
-            start = oldest;
-            return BackfillOutcome::SeriesStart;
-        }
-        return BackfillOutcome::Joined;
+        if (!fromMarketStart) return BackfillOutcome::NothingOlder;
+        start = oldest;
+        return BackfillOutcome::SeriesStart;
     }
 
     bool reachesStart() const { return !bars.empty() && start == bars.begin()->first; }
@@ -178,6 +178,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         int from = 0;
         int count = input.ConsumeIntegralInRange(0, 14);
         int basis = base;
+        int askedEnd = oldest;
+        bool fromMarketStart = false;
         if (kind == 0 || kind == 2) {
             // Newest replies end near the newest stored bar, most beyond it;
             // a re-based one comes on a new price basis.
@@ -195,6 +197,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const int end = oldest + input.ConsumeIntegralInRange(-2, 3);
             from = end - count + 1;
             if (input.ConsumeBool()) basis = base - 1;
+            // Mostly asked up to the oldest stored bar, now and then up to the page's end.
+            if (input.ConsumeIntegralInRange(0, 3) == 0) askedEnd = end;
+            fromMarketStart = input.ConsumeBool();
         }
         const int tweaked = input.ConsumeIntegralInRange(-1, 14);
         const int noVolume = input.ConsumeIntegralInRange(-1, 14);
@@ -209,8 +214,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
         if (kind == 3) {
             int added = 0;
-            const BackfillOutcome expected = model.mergeOlder(reply, added);
-            const BackfillResult result = store.mergeOlder(symbol, BarPeriod::Day, tableOf(reply));
+            const BackfillOutcome expected = model.mergeOlder(reply, askedEnd, fromMarketStart, added);
+            const OlderPageRange asked{fromMarketStart ? DateTime{1990, 1, 1} : dateOfDay(askedEnd - 365),
+                                       dateOfDay(askedEnd)};
+            const BackfillResult result = store.mergeOlder(symbol, BarPeriod::Day, tableOf(reply), asked);
             fuzz::require(result.outcome == expected, "the page's outcome is the rules'");
             fuzz::require(result.added == added, "as many older bars added as the rules add");
         } else {

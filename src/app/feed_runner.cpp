@@ -29,6 +29,10 @@ FeedRunner::FeedRunner(const MainWindowDeps& deps)
     connect(&m_tick, &QTimer::timeout, this, [this] {
         // The clock is read at every tick, whether or not the refresh is on.
         if (m_feed.autoRefreshDue(now())) emit autoRefreshDue();
+        if (m_feed.retryOlderPages(now())) {
+            startDownloads();
+            emit olderPagesRetried();
+        }
     });
 }
 
@@ -136,7 +140,7 @@ bool FeedRunner::onScreen(const SeriesKey& series) const {
 }
 
 void FeedRunner::askOlder(const SeriesKey& series) {
-    m_feed.askOlder(series);
+    m_feed.askOlder(series, now());
     startDownloads();
 }
 
@@ -148,9 +152,11 @@ void FeedRunner::take(SeriesReply reply, UnixSeconds started) {
 }
 
 void FeedRunner::takeOlder(OlderPageReply reply) {
-    const ReplyEffect effect = m_feed.takeOlderPage(reply.series, std::move(reply.page), reply.failure);
+    const ReplyEffect effect =
+        m_feed.takeOlderPage(reply.series, std::move(reply.page), reply.failure, now());
     m_store.keepSound();
-    // A page that did not join may have queued the newest bars, to re-base the series.
+    // A page that did not join may have queued the newest bars, to re-base
+    // the series, and one with nothing older the page back to the market's first year.
     startDownloads();
     emit olderPageTaken(effect.onScreen, effect.changed);
 }

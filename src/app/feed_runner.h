@@ -46,7 +46,7 @@ public:
     void refresh(bool force);
 
     /// A panel nears the oldest stored bar of `series`: a page of older bars
-    /// is asked for in the background.
+    /// is asked for in the background (see SeriesFeed::askOlder).
     void askOlder(const SeriesKey& series);
 
     /// The bars to draw for `series`; a store found damaged while reading
@@ -70,6 +70,8 @@ signals:
     void replyTaken(bool onScreen, bool changed);
     /// A page of older bars came back, as replyTaken says.
     void olderPageTaken(bool onScreen, bool changed);
+    /// Pages of older bars that failed are asked again, their pause over.
+    void olderPagesRetried();
     /// The automatic refresh is due by the clock (whether or not it is on).
     void autoRefreshDue();
 

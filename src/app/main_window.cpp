@@ -47,6 +47,7 @@ FrmMain::FrmMain(MainWindowDeps deps)
     connect(&m_runner.store(), &StoreKeeper::changed, this, &FrmMain::updateStatus);
     connect(&m_runner, &FeedRunner::replyTaken, this, &FrmMain::onReplyTaken);
     connect(&m_runner, &FeedRunner::olderPageTaken, this, &FrmMain::onOlderPageTaken);
+    connect(&m_runner, &FeedRunner::olderPagesRetried, this, &FrmMain::showDownloadNotices);
     connect(&m_runner, &FeedRunner::autoRefreshDue, this, &FrmMain::onAutoRefreshDue);
     connect(&m_sideWindows, &SideWindows::securityChosen, this, &FrmMain::showSecurity);
     for (int i = 0; i < 3; ++i) {
@@ -185,7 +186,7 @@ void FrmMain::showDownloadNotices() {
         const bool waiting = m_runner.feed().downloading(series) && !m_runner.feed().holdsBars(series);
         m_panels[job.panel]->setNotice(waiting ? QStringLiteral("正在下载…") : QString());
         m_panels[job.panel]->setEdgeNotice(
-            m_runner.feed().pagingOlder(series) ? QStringLiteral("正在载入更早的K线…") : QString());
+            olderPagesText(m_runner.feed().pagingOlder(series), m_runner.feed().olderFailure(series)));
     }
 }
 

@@ -95,7 +95,8 @@ private:
     /// Draws every panel of the view on screen from the bars kept for it, in
     /// panel order. `keepCrosshair`: the hairs stay where the mouse left them.
     void drawView(bool keepCrosshair);
-    /// Panels with nothing to draw say that their bars are on the way.
+    /// Panels with nothing to draw say that their bars are on the way; at
+    /// their oldest bar, that older bars are loading or why they failed.
     void showDownloadNotices();
     void finishViewWhenDone();
     void updateStatus();

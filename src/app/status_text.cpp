@@ -39,6 +39,12 @@ QString offlineText(std::optional<UnixSeconds> asOf, FetchFailure failure) {
         .arg(chinaTime(*asOf).toString(QStringLiteral("MM-dd HH:mm")), failureWords(failure));
 }
 
+QString olderPagesText(bool paging, std::optional<FetchFailure> failure) {
+    if (paging) return QStringLiteral("正在载入更早的K线…");
+    if (failure) return QStringLiteral("更早的K线载入失败（%1），稍后重试").arg(failureWords(*failure));
+    return {};
+}
+
 QStringList feedStatusParts(const FeedStatus& status, UnixSeconds now) {
     QStringList parts;
     if (status.updating) {

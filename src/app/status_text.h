@@ -24,6 +24,11 @@ QString offlineText(std::optional<UnixSeconds> asOf, FetchFailure failure);
 /// The reason of a failed refresh in a few words.
 QString failureWords(FetchFailure failure);
 
+/// A panel's notice at its oldest bar: "正在载入更早的K线…" while a page of
+/// older bars is on its way; after a failed page "更早的K线载入失败（超时），
+/// 稍后重试" until it is asked again; else nothing.
+QString olderPagesText(bool paging, std::optional<FetchFailure> failure);
+
 /// The status line's words for the view on screen, in order: "正在更新…", the
 /// offline text or the refreshed text; then "无法写入本地数据" when the chart
 /// shows a reply the store could not take (which is never called refreshed).

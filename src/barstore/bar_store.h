@@ -15,6 +15,7 @@
 #include "barstore/merge_result.h"
 #include "barstore/series_summary.h"
 #include "market/bar_table.h"
+#include "market/older_page.h"
 
 namespace SQLite {
 class Database;
@@ -128,14 +129,16 @@ public:
     MergeResult merge(const std::string& symbol, BarPeriod period, const BarTable& reply,
                       std::chrono::sys_seconds downloadStarted);
 
-    /// Merges a page of older bars (a reply to the older-page request, which
-    /// ends at the date of the oldest stored bar) in one transaction. Only
-    /// when the page's newest bar equals the stored bar of its date in every
-    /// cell are the page's bars older than the oldest stored bar added;
-    /// stored bars are never changed. A page with nothing older (empty, or
-    /// only bars the store holds) records the series' start; see
-    /// reachesSeriesStart. Lands in the file at the path, as merge does.
-    BackfillResult mergeOlder(const std::string& symbol, BarPeriod period, const BarTable& page);
+    /// Merges a page of older bars, the reply to the older-page request for
+    /// `asked` (which ends at the date of the oldest stored bar), in one
+    /// transaction. Only when the page's newest bar is the oldest stored bar,
+    /// equal in every cell, are the page's older bars added; stored bars are
+    /// never changed. A page with nothing older (empty, or the oldest stored
+    /// bar alone) records the series' start only when `asked` reaches back to
+    /// the market's first year (see reachesMarketStart, reachesSeriesStart).
+    /// Lands in the file at the path, as merge does.
+    BackfillResult mergeOlder(const std::string& symbol, BarPeriod period, const BarTable& page,
+                              const OlderPageRange& asked);
 
     /// Whether the oldest stored bar is the first bar the service has, as a
     /// page with nothing older recorded it. A merge that deletes re-based
@@ -235,7 +238,8 @@ private:
 
     MergeResult mergeOnce(const std::string& symbol, BarPeriod period, const BarTable& reply,
                           std::chrono::sys_seconds downloadStarted);
-    BackfillResult mergeOlderOnce(const std::string& symbol, BarPeriod period, const BarTable& page);
+    BackfillResult mergeOlderOnce(const std::string& symbol, BarPeriod period, const BarTable& page,
+                                  const OlderPageRange& asked);
     std::chrono::sys_seconds now() const;
 
     std::optional<BarTable> readBars(const std::string& symbol, BarPeriod period, std::optional<int> newest,

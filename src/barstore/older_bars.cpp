@@ -6,8 +6,6 @@
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
 
-#include <algorithm>
-
 #include "barstore/bar_rows.h"
 #include "barstore/bar_store.h"
 #include "barstore/latest_bar_date.h"
@@ -44,58 +42,62 @@ void markStart(SQLite::Database& db, const StoredSeries& series) {
 
 }  // namespace
 
-BackfillResult BarStore::mergeOlder(const std::string& symbol, BarPeriod period, const BarTable& page) {
+BackfillResult BarStore::mergeOlder(const std::string& symbol, BarPeriod period, const BarTable& page,
+                                    const OlderPageRange& asked) {
     if (!page.rows.empty() && !isSoundReply(page, latestBarDate(period, now()))) return {};
-    return writeAtPath([&] { return mergeOlderOnce(symbol, period, page); },
+    return writeAtPath([&] { return mergeOlderOnce(symbol, period, page, asked); },
                        [](const std::string& reason) {
                            return BackfillResult{BackfillOutcome::WriteFailed, 0, reason};
                        });
 }
 
-BackfillResult BarStore::mergeOlderOnce(const std::string& symbol, BarPeriod period, const BarTable& page) {
+BackfillResult BarStore::mergeOlderOnce(const std::string& symbol, BarPeriod period, const BarTable& page,
+                                        const OlderPageRange& asked) {
     BackfillResult result;
     try {
         SQLite::Transaction transaction(*m_db, SQLite::TransactionBehavior::IMMEDIATE);
         const auto series = storedSeries(*m_db, symbol, period);
-        if (!series) {
+        // A page asked up to another date says nothing of what lies before the oldest stored bar.
+        if (!series || storedDate(asked.end) != series->oldest) {
             result.outcome = BackfillOutcome::NoJoint;
             return result;
         }
-        if (page.rows.empty()) {
-            // The service has nothing up to the oldest stored date.
-            markStart(*m_db, *series);
-            transaction.commit();
-            result.outcome = BackfillOutcome::SeriesStart;
-            return result;
+        // The joint is the oldest stored bar: a page that holds a later one
+        // came from a service that ignored the dates asked for, and its
+        // "nothing older" would be false.
+        int added = 0;
+        if (!page.rows.empty()) {
+            const Bar& joint = page.rows.back();
+            const std::int64_t jointAt = storedDate(*joint.date);
+            if (jointAt != series->oldest) {
+                result.outcome =
+                    jointAt > series->oldest ? BackfillOutcome::PastJoint : BackfillOutcome::NoJoint;
+                return result;
+            }
+            SQLite::Statement jointQuery(
+                *m_db, std::string("SELECT ") + kBarColumns + " FROM bars WHERE series_id = ? AND at = ?");
+            jointQuery.bind(1, series->id);
+            jointQuery.bind(2, jointAt);
+            if (!jointQuery.executeStep() ||
+                !(barOf(jointQuery) == joint)) {  // sound cells: == tells equal bits
+                result.outcome = BackfillOutcome::Rebased;
+                return result;
+            }
+            // Dates rise in a sound page: all but the joint are older.
+            added = static_cast<int>(page.rows.size()) - 1;
         }
-
-        const Bar& joint = page.rows.back();
-        SQLite::Statement jointQuery(
-            *m_db, std::string("SELECT ") + kBarColumns + " FROM bars WHERE series_id = ? AND at = ?");
-        jointQuery.bind(1, series->id);
-        jointQuery.bind(2, storedDate(*joint.date));
-        if (!jointQuery.executeStep()) {
-            result.outcome = BackfillOutcome::NoJoint;
-            return result;
-        }
-        if (!(barOf(jointQuery) == joint)) {  // sound cells: == tells equal bits
-            result.outcome = BackfillOutcome::Rebased;
-            return result;
-        }
-
-        // Dates rise in a sound page: the older bars are a leading run.
-        const auto older = std::find_if(page.rows.begin(), page.rows.end(), [&](const Bar& bar) {
-            return storedDate(*bar.date) >= series->oldest;
-        });
-        const auto added = static_cast<int>(older - page.rows.begin());
-        if (added == 0) {
-            markStart(*m_db, *series);
-            result.outcome = BackfillOutcome::SeriesStart;
-        } else {
+        if (added > 0) {
             insertBars(*m_db, series->id, {page.rows.data(), static_cast<std::size_t>(added)});
             updateSeriesListing(*m_db, series->id);
             result.outcome = BackfillOutcome::Joined;
             result.added = added;
+        } else if (reachesMarketStart(asked)) {
+            markStart(*m_db, *series);
+            result.outcome = BackfillOutcome::SeriesStart;
+        } else {
+            // A shorter page may end inside a suspension: no start yet.
+            result.outcome = BackfillOutcome::NothingOlder;
+            return result;
         }
         transaction.commit();
     } catch (const SQLite::Exception& e) {

@@ -80,6 +80,8 @@ ExitStatus backfill(const BackfillRequest& request) {
         if (const ExitStatus status = mergeNewest(*store, request); status != ExitStatus::Done) return status;
     }
     bool rebasedJustNow = false;
+    // The oldest stored bar when a page ending at it held nothing older.
+    std::optional<DateTime> nothingOlderAt;
     for (int pages = 0; pages < kMostPages; ++pages) {
         const auto series = storedSeries(*store, request);
         const auto start = store->reachesSeriesStart(request.symbol, request.period.stored);
@@ -88,23 +90,33 @@ ExitStatus backfill(const BackfillRequest& request) {
         if (*start || (request.years && series->oldest <= yearsBefore(series->newest, *request.years)))
             return printText(outcomeText(*series, *start));
 
-        const auto range = olderPageRange(request.period.dayScale, series->oldest);
+        auto range = olderPageRange(request.period.dayScale, series->oldest);
         if (!range) return failWith(ExitStatus::Failed, "no older page of " + name + " to ask for");
+        // A suspension may be longer than a page: only nothing older back to
+        // the market's first year is the series' start.
+        if (nothingOlderAt == series->oldest) range = pageFromMarketStart(series->oldest);
         const std::string url =
             olderPageUrl(cliSettings().tencentUrl, request.symbol, request.period.dayScale, *range);
         const FetchReply reply = CurlFetcher().fetch(url, Charset::Gb2312);
         if (reply.failure != FetchFailure::None) return failWith(ExitStatus::Failed, "no reply from " + url);
         const BarTable page = parseDayBars(reply.text);
-        if (page.rows.empty() && !answersNoBars(reply.text))
+        if (page.rows.empty() && !answersNoBars(reply.text, request.period.dayScale))
             return failWith(ExitStatus::Failed, "the answer from " + url + " could not be read");
-        const BackfillResult merged = store->mergeOlder(request.symbol, request.period.stored, page);
+        const BackfillResult merged = store->mergeOlder(request.symbol, request.period.stored, page, *range);
         switch (merged.outcome) {
+            case BackfillOutcome::NothingOlder:
+                nothingOlderAt = series->oldest;
+                rebasedJustNow = false;
+                break;
             case BackfillOutcome::Joined:
             case BackfillOutcome::SeriesStart:
                 rebasedJustNow = false;
                 break;
-            case BackfillOutcome::Rebased:
             case BackfillOutcome::NoJoint:
+            case BackfillOutcome::PastJoint:
+                return failWith(ExitStatus::Failed,
+                                "the page " + url + " does not end at the oldest stored bar of " + name);
+            case BackfillOutcome::Rebased:
                 // The stored prices are on an older basis: store the newest
                 // bars again, which re-bases the series, then page on. A page
                 // that still does not join after that will not join at all.

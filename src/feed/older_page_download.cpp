@@ -12,9 +12,10 @@ OlderPageReply downloadOlderPage(const SeriesKey& series, const OlderPageRange& 
     OlderPageReply result{series, {}, reply.failure};
     if (reply.failure != FetchFailure::None) return result;
     result.page = parseDayBars(reply.text);
-    // An error page or garbage reads as no bars too, but says nothing about
+    // An error reply or garbage reads as no bars too, but says nothing about
     // where the series starts.
-    if (result.page.rows.empty() && !answersNoBars(reply.text)) result.failure = FetchFailure::Unreadable;
+    if (result.page.rows.empty() && !answersNoBars(reply.text, std::string(periodKey(series.period))))
+        result.failure = FetchFailure::Unreadable;
     return result;
 }
 

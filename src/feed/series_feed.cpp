@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
+#include <utility>
 
 #include "barstore/bar_store.h"
 #include "barstore/latest_bar_date.h"
@@ -200,15 +202,17 @@ bool SeriesFeed::readAfterMerge(const SeriesKey& series, SeriesState& st, const 
     return true;
 }
 
-void SeriesFeed::askOlder(const SeriesKey& series) {
+void SeriesFeed::askOlder(const SeriesKey& series, UnixSeconds now) {
     SeriesState& st = state(series);
     if (!m_store || st.olderQueued || st.olderRunning || st.olderStopped || st.queued || st.running) return;
+    if (st.olderRetryAt && now < *st.olderRetryAt) return;
     if (st.fromReply || st.kept.rows.empty() || !st.kept.rows.front().date) return;
     const DateTime oldest = *st.kept.rows.front().date;
     // Asked at every draw near the oldest bar: the store is read once per oldest bar.
     if (st.startAt == oldest) return;
-    const std::optional<OlderPageRange> range = olderPageRange(std::string(periodKey(series.period)), oldest);
+    std::optional<OlderPageRange> range = olderPageRange(std::string(periodKey(series.period)), oldest);
     if (!range) return;
+    if (st.nothingOlderAt == oldest) range = pageFromMarketStart(oldest);
     const std::optional<bool> start = m_store->reachesSeriesStart(series.symbol, series.period);
     if (!start) return;
     if (*start) {
@@ -223,22 +227,39 @@ std::vector<OlderPageRequest> SeriesFeed::takeOlderPages() {
     for (auto& [series, st] : m_series) {
         if (!st.olderQueued) continue;
         start.push_back(OlderPageRequest{series, *st.olderQueued});
-        st.olderQueued.reset();
-        st.olderRunning = true;
+        st.olderRunning = std::exchange(st.olderQueued, std::nullopt);
     }
     return start;
 }
 
-ReplyEffect SeriesFeed::takeOlderPage(const SeriesKey& series, BarTable page, FetchFailure failure) {
+void SeriesFeed::pauseOlder(SeriesState& st, FetchFailure failure, UnixSeconds now) {
+    // A service that fails again and again is asked less and less often.
+    constexpr UnixSeconds kPauses[] = {5, 30, 120};
+    constexpr int kLongest = static_cast<int>(std::size(kPauses)) - 1;
+    st.olderRetryAt = now + kPauses[std::min(st.olderFailures, kLongest)];
+    ++st.olderFailures;
+    st.olderFailure = failure;
+}
+
+ReplyEffect SeriesFeed::takeOlderPage(const SeriesKey& series, BarTable page, FetchFailure failure,
+                                      UnixSeconds now) {
     SeriesState& st = state(series);
-    st.olderRunning = false;
-    if (failure != FetchFailure::None || !m_store) {
-        st.olderStopped = true;
+    const std::optional<OlderPageRange> asked = std::exchange(st.olderRunning, std::nullopt);
+    if (!asked || !m_store) return {shown(series), false};
+    if (failure != FetchFailure::None) {
+        pauseOlder(st, failure, now);
         return {shown(series), false};
     }
-    const BackfillResult merged = m_store->mergeOlder(series.symbol, series.period, page);
+    const BackfillResult merged = m_store->mergeOlder(series.symbol, series.period, page, *asked);
     bool changed = false;
     switch (merged.outcome) {
+        case BackfillOutcome::NoJoint:
+        case BackfillOutcome::PastJoint:
+        case BackfillOutcome::Unsound:
+            // The page does not end at the oldest stored bar: it tells
+            // nothing about the bars before it.
+            pauseOlder(st, FetchFailure::Unreadable, now);
+            return {shown(series), false};
         case BackfillOutcome::Joined:
             st.rebasedForPage = false;
             if (std::optional<BarTable> stored = readStored(series)) {
@@ -246,26 +267,56 @@ ReplyEffect SeriesFeed::takeOlderPage(const SeriesKey& series, BarTable page, Fe
                 changed = true;
             }
             break;
+        case BackfillOutcome::NothingOlder:
+            st.rebasedForPage = false;
+            st.nothingOlderAt = asked->end;
+            st.olderQueued = pageFromMarketStart(asked->end);
+            break;
+        case BackfillOutcome::SeriesStart:
+            st.rebasedForPage = false;
+            st.olderStopped = true;
+            break;
         case BackfillOutcome::Rebased:
-        case BackfillOutcome::NoJoint:
             // The stored prices are on an older basis: the newest bars,
             // merged, re-base the series, and the next page joins it. A page
             // that still does not join after that never will.
-            if (st.rebasedForPage || st.queued || st.running) {
+            if (st.rebasedForPage) {
                 st.olderStopped = true;
                 break;
             }
             st.rebasedForPage = true;
+            // A download of the newest bars on its way re-bases the series as well.
+            if (st.queued || st.running) break;
             st.queued = true;
             m_queue.push_back(series);
             break;
-        case BackfillOutcome::SeriesStart:
-        case BackfillOutcome::Unsound:
         case BackfillOutcome::WriteFailed:
             st.olderStopped = true;
             break;
     }
+    st.olderFailures = 0;
+    st.olderFailure.reset();
+    st.olderRetryAt.reset();
     return {shown(series), changed};
+}
+
+bool SeriesFeed::retryOlderPages(UnixSeconds now) {
+    bool queued = false;
+    for (const SeriesKey& s : m_shown) {
+        SeriesState& st = state(s);
+        if (!st.olderRetryAt || now < *st.olderRetryAt) continue;
+        // Asked once when due; a page refused now is asked at the next draw near the oldest bar.
+        st.olderRetryAt.reset();
+        askOlder(s, now);
+        queued = queued || st.olderQueued.has_value();
+    }
+    return queued;
+}
+
+std::optional<FetchFailure> SeriesFeed::olderFailure(const SeriesKey& series) const {
+    auto it = m_series.find(series);
+    if (it == m_series.end()) return std::nullopt;
+    return it->second.olderFailure;
 }
 
 bool SeriesFeed::pagingOlder(const SeriesKey& series) const {

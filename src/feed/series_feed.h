@@ -95,27 +95,39 @@ public:
                           UnixSeconds startedAt);
 
     /// Asks for a page of the bars just older than the oldest stored bar of
-    /// `series` (a panel came near it). Nothing is asked without a store,
-    /// for minute bars (the service has no older pages), while a page or a
-    /// download of the newest bars of the series is on its way, once the
-    /// store holds the series' start, or once paging stopped for it since
-    /// the view was shown (a failed or unreadable page, or a page that did
-    /// not join the stored bars even after they were re-based).
-    void askOlder(const SeriesKey& series);
+    /// `series` (a panel came near it) at `now`. Nothing is asked without a
+    /// store, for minute bars (the service has no older pages), while a page
+    /// or a download of the newest bars of the series is on its way, during
+    /// the pause after a failed page, once the store holds the series' start,
+    /// or once paging stopped for it since the view was shown (the store could
+    /// not be written, or a page did not join the stored bars even after they
+    /// were re-based).
+    void askOlder(const SeriesKey& series, UnixSeconds now);
 
     /// The pages to download now, taken off the queue and counted as on
     /// their way.
     std::vector<OlderPageRequest> takeOlderPages();
 
-    /// Takes the result of a page takeOlderPages gave: `page` oldest first,
-    /// no bars with `failure` None being the service's answer that it has
-    /// none in the range. The page is merged as older bars where its newest
-    /// bar equals the stored bar of its date; with nothing older the
-    /// series' start is recorded and paging stops; where it differs (the
-    /// prices were re-based since) a download of the newest bars is queued,
-    /// whose merge re-bases the stored series, and the next askOlder pages
-    /// again.
-    ReplyEffect takeOlderPage(const SeriesKey& series, BarTable page, FetchFailure failure);
+    /// Takes the result of a page takeOlderPages gave, at `now`: `page`
+    /// oldest first, no bars with `failure` None being the service's answer
+    /// that it has none in the range. The page is merged as older bars where
+    /// its newest bar is the oldest stored bar; with nothing older the page
+    /// back to the market's first year is queued, and when that holds nothing
+    /// older either the series' start is recorded and paging stops. Where the
+    /// joint differs (the prices were re-based since) the newest bars, merged,
+    /// re-base the stored series (a download is queued unless one is on its
+    /// way) and the next askOlder pages again. A failed transfer, or a page
+    /// that ends elsewhere than at the oldest stored bar, is asked again by
+    /// retryOlderPages after a pause that grows with each failure in a row.
+    ReplyEffect takeOlderPage(const SeriesKey& series, BarTable page, FetchFailure failure, UnixSeconds now);
+
+    /// Asks again, at `now`, for the pages of the series on screen whose
+    /// pause after a failure is over. Whether a page was queued.
+    bool retryOlderPages(UnixSeconds now);
+
+    /// Why the last page of older bars of `series` failed, while it waits to
+    /// be asked again; nothing once a page succeeded.
+    std::optional<FetchFailure> olderFailure(const SeriesKey& series) const;
 
     /// Whether a page of older bars of `series` is on its way.
     bool pagingOlder(const SeriesKey& series) const;
@@ -164,16 +176,24 @@ private:
         bool diskFull = false;                   ///< the reply drawn (fromReply) did not fit on the disk
         bool queued = false;
         bool running = false;
-        std::optional<FetchFailure> failure;        ///< the last download failed, since shown
-        std::optional<OlderPageRange> olderQueued;  ///< a page of older bars to ask for
-        bool olderRunning = false;                  ///< a page of older bars is on its way
-        bool olderStopped = false;                  ///< no more pages since the view was shown
-        bool rebasedForPage = false;                ///< the last page did not join: re-based since
+        std::optional<FetchFailure> failure;         ///< the last download failed, since shown
+        std::optional<OlderPageRange> olderQueued;   ///< a page of older bars to ask for
+        std::optional<OlderPageRange> olderRunning;  ///< the page of older bars on its way
+        bool olderStopped = false;                   ///< no more pages since the view was shown
+        bool rebasedForPage = false;                 ///< the last page's joint was re-based: re-based since
+        /// The oldest stored bar when a page ending at it held nothing older:
+        /// the next page reaches back to the market's first year.
+        std::optional<DateTime> nothingOlderAt;
+        int olderFailures = 0;                     ///< pages failed in a row
+        std::optional<FetchFailure> olderFailure;  ///< why the last page failed
+        std::optional<UnixSeconds> olderRetryAt;   ///< when a failed page is asked again
         /// The oldest stored bar, when the store said it is the series' first:
         /// asked again only once the oldest bar has changed (a re-base).
         std::optional<DateTime> startAt;
     };
 
+    /// Counts a failed page and sets when it is asked again.
+    static void pauseOlder(SeriesState& st, FetchFailure failure, UnixSeconds now);
     /// Every stored bar of `series`.
     std::optional<BarTable> readStored(const SeriesKey& series);
     /// Brings the bars kept for `series` up to date after `merged` stored a

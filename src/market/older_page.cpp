@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <string>
 
 #include "market/day_bars.h"
 
@@ -13,6 +14,13 @@ int yearsPerPage(const std::string& dayScale) {
     if (dayScale == "week") return 5;
     if (dayScale == "month") return 20;
     return 0;
+}
+
+// Neither exchange has a bar before 1990 (Shanghai opened in December 1990).
+constexpr DateTime kMarketStart{1990, 1, 1};
+
+DateTime dateOnly(const DateTime& date) {
+    return DateTime{date.year, date.month, date.day};
 }
 
 }  // namespace
@@ -33,8 +41,16 @@ std::optional<OlderPageRange> olderPageRange(const std::string& dayScale, const 
     range.start =
         DateTime{static_cast<int>(first.year()), static_cast<int>(static_cast<unsigned>(first.month())),
                  static_cast<int>(static_cast<unsigned>(first.day()))};
-    range.end = DateTime{oldestStored.year, oldestStored.month, oldestStored.day};
+    range.end = dateOnly(oldestStored);
     return range;
+}
+
+OlderPageRange pageFromMarketStart(const DateTime& oldestStored) {
+    return OlderPageRange{kMarketStart, dateOnly(oldestStored)};
+}
+
+bool reachesMarketStart(const OlderPageRange& range) {
+    return range.start <= kMarketStart;
 }
 
 std::string serviceDateText(const DateTime& date) {
@@ -43,10 +59,16 @@ std::string serviceDateText(const DateTime& date) {
     return text;
 }
 
-bool answersNoBars(std::string_view reply) {
-    // The service's empty answer holds the series' key with an empty list,
-    // e.g. "qfqday":[] ; the quotes may be gone once decoded and cut.
-    return reply.find(":[]") != std::string_view::npos && reply.find("[[") == std::string_view::npos;
+bool answersNoBars(std::string_view reply, const std::string& dayScale) {
+    // The service's empty answer is {"code":0,...,"data":{"sh600519":{"qfqday":[],...}}};
+    // the quotes and blanks may be gone once decoded and cut.
+    std::string text(reply);
+    std::erase_if(text, [](char c) { return c == '"' || c == ' '; });
+    const std::size_t code = text.find("code:0");
+    const bool succeeded = code != std::string::npos && code + 6 < text.size() &&
+                           (text[code + 6] == ',' || text[code + 6] == '}');
+    return succeeded && !dayScale.empty() && text.find(dayScale + ":[]") != std::string::npos &&
+           text.find("[[") == std::string::npos;
 }
 
 std::string olderPageUrl(const std::string& base, const std::string& symbol, const std::string& dayScale,

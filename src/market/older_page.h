@@ -23,13 +23,24 @@ struct OlderPageRange {
 /// other scale (the minute-bar service has no dates to ask for).
 std::optional<OlderPageRange> olderPageRange(const std::string& dayScale, const DateTime& oldestStored);
 
+/// The page that ends at `oldestStored` and reaches back to the first
+/// year of the market: asked once a page of the usual length held nothing
+/// older, since a suspension may be longer than a page.
+OlderPageRange pageFromMarketStart(const DateTime& oldestStored);
+
+/// Whether `range` reaches back to the first year of the market, so that a
+/// page holding nothing older than its end tells the series' start.
+bool reachesMarketStart(const OlderPageRange& range);
+
 /// The date as the day-bar service takes it: "YYYY-MM-DD".
 std::string serviceDateText(const DateTime& date);
 
 /// Whether a day-bar reply that holds no bar is the service's answer that
-/// it has none in the range asked for (an empty bar list, "[]"), rather than
-/// an error page, "null" or garbage, which say nothing about the series.
-bool answersNoBars(std::string_view reply);
+/// it has no dayScale bars in the range asked for: a success code and an
+/// empty list under the scale's key ("qfqday":[] or "day":[] for "day"),
+/// rather than an error reply (whatever lists it holds), an error page,
+/// "null" or garbage, which say nothing about the series.
+bool answersNoBars(std::string_view reply, const std::string& dayScale);
 
 /// URL of at most 320 forward-adjusted dayScale bars dated within `range`,
 /// the newest of them; otherwise the same request as dayBarsUrl.

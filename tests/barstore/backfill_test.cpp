@@ -15,11 +15,20 @@ namespace {
 
 const std::string kPaged = "sh600519";
 
-TEST(Backfill, APageJoinsOnlyWhereItsNewestBarEqualsTheStoredOne) {
+// The older-page request of a year up to dayDate(day), and the one back to 1990.
+OlderPageRange yearTo(int day) {
+    return OlderPageRange{dayDate(day - 365), dayDate(day)};
+}
+OlderPageRange fromMarketStart(int day) {
+    return OlderPageRange{DateTime{1990, 1, 1}, dayDate(day)};
+}
+
+TEST(Backfill, APageJoinsOnlyAtTheOldestStoredBarAndOnlyAPageBackTo1990TellsTheStart) {
     struct Case {
         const char* name;
         std::vector<BarTable> stored;  // newest replies merged first, in order
         BarTable page;
+        OlderPageRange asked;
         BackfillOutcome outcome;
         int added;
         BarTable expected;
@@ -29,6 +38,7 @@ TEST(Backfill, APageJoinsOnlyWhereItsNewestBarEqualsTheStoredOne) {
         {"joint equal: the older bars are added",
          {dayBars(10, 5)},
          dayBars(3, 8),
+         yearTo(10),
          BackfillOutcome::Joined,
          7,
          dayBars(3, 12),
@@ -36,6 +46,7 @@ TEST(Backfill, APageJoinsOnlyWhereItsNewestBarEqualsTheStoredOne) {
         {"joint re-based: nothing stored",
          {dayBars(10, 5, 10.0)},
          dayBars(3, 8, 20.0),
+         yearTo(10),
          BackfillOutcome::Rebased,
          0,
          dayBars(10, 5, 10.0),
@@ -43,57 +54,104 @@ TEST(Backfill, APageJoinsOnlyWhereItsNewestBarEqualsTheStoredOne) {
         {"joint differs in its volume alone",
          {dayBars(10, 5)},
          edited(dayBars(3, 8), [](BarTable& t) { t.rows.back().volume = 5.0; }),
+         yearTo(10),
          BackfillOutcome::Rebased,
          0,
          dayBars(10, 5),
          false},
-        {"an empty page: the series' start",
+        {"an empty page of a year may lie in a suspension: not the start",
          {dayBars(10, 5)},
          BarTable{},
-         BackfillOutcome::SeriesStart,
+         yearTo(10),
+         BackfillOutcome::NothingOlder,
          0,
          dayBars(10, 5),
-         true},
-        {"a page of the joint bar alone: the series' start",
+         false},
+        {"a page of a year with the joint bar alone: not the start",
          {dayBars(10, 5)},
          dayBars(10, 1),
+         yearTo(10),
+         BackfillOutcome::NothingOlder,
+         0,
+         dayBars(10, 5),
+         false},
+        {"an empty page back to 1990: the series' start",
+         {dayBars(10, 5)},
+         BarTable{},
+         fromMarketStart(10),
          BackfillOutcome::SeriesStart,
          0,
          dayBars(10, 5),
          true},
-        {"a page overlapping the store adds only the older bars",
+        {"a page back to 1990 with the joint bar alone: the series' start",
+         {dayBars(10, 5)},
+         dayBars(10, 1),
+         fromMarketStart(10),
+         BackfillOutcome::SeriesStart,
+         0,
+         dayBars(10, 5),
+         true},
+        {"a page back to 1990 with older bars joins",
+         {dayBars(10, 5)},
+         dayBars(2, 9),
+         fromMarketStart(10),
+         BackfillOutcome::Joined,
+         8,
+         dayBars(2, 13),
+         false},
+        {"a page ending at a later stored bar: the service ignored the dates",
          {dayBars(10, 5)},
          dayBars(3, 10),
-         BackfillOutcome::Joined,
-         7,
-         dayBars(3, 12),
+         yearTo(10),
+         BackfillOutcome::PastJoint,
+         0,
+         dayBars(10, 5),
          false},
-        {"overlapped stored bars stay as stored",
+        {"the newest bars sent for a page back to 1990 are not the start",
          {dayBars(10, 5)},
-         edited(dayBars(3, 10), [](BarTable& t) { t.rows[8].close = 99.0; }),
-         BackfillOutcome::Joined,
-         7,
-         dayBars(3, 12),
+         dayBars(10, 5),
+         fromMarketStart(10),
+         BackfillOutcome::PastJoint,
+         0,
+         dayBars(10, 5),
+         false},
+        {"a page that ends past the oldest stored bar on a date the store lacks",
+         {joined(dayBars(10, 2), dayBars(13, 2))},
+         dayBars(5, 8),
+         yearTo(10),
+         BackfillOutcome::PastJoint,
+         0,
+         joined(dayBars(10, 2), dayBars(13, 2)),
          false},
         {"a page that ends before the oldest stored bar",
          {dayBars(10, 5)},
          dayBars(2, 7),
+         yearTo(10),
          BackfillOutcome::NoJoint,
          0,
          dayBars(10, 5),
          false},
-        {"a page that ends on a date the store lacks",
-         {joined(dayBars(10, 2), dayBars(13, 2))},
-         dayBars(5, 8),
+        {"an empty page asked up to another date than the oldest stored bar",
+         {dayBars(10, 5)},
+         BarTable{},
+         fromMarketStart(12),
          BackfillOutcome::NoJoint,
          0,
-         joined(dayBars(10, 2), dayBars(13, 2)),
+         dayBars(10, 5),
          false},
-        {"nothing stored", {}, dayBars(3, 8), BackfillOutcome::NoJoint, 0, BarTable{}, false},
-        {"nothing stored and an empty page", {}, BarTable{}, BackfillOutcome::NoJoint, 0, BarTable{}, false},
+        {"nothing stored", {}, dayBars(3, 8), yearTo(10), BackfillOutcome::NoJoint, 0, BarTable{}, false},
+        {"nothing stored and an empty page",
+         {},
+         BarTable{},
+         fromMarketStart(10),
+         BackfillOutcome::NoJoint,
+         0,
+         BarTable{},
+         false},
         {"an unsound page",
          {dayBars(10, 5)},
          edited(dayBars(3, 8), [](BarTable& t) { t.rows[2].low = 0.0; }),
+         yearTo(10),
          BackfillOutcome::Unsound,
          0,
          dayBars(10, 5),
@@ -101,6 +159,7 @@ TEST(Backfill, APageJoinsOnlyWhereItsNewestBarEqualsTheStoredOne) {
         {"after a re-based newest reply the page joins the new basis",
          {dayBars(10, 5, 10.0), dayBars(12, 5, 30.0)},
          dayBars(4, 9, 30.0),
+         yearTo(12),
          BackfillOutcome::Joined,
          8,
          dayBars(4, 13, 30.0),
@@ -116,7 +175,7 @@ TEST(Backfill, APageJoinsOnlyWhereItsNewestBarEqualsTheStoredOne) {
             ASSERT_EQ(store->merge(kPaged, BarPeriod::Day, reply, refreshTime(second++)).outcome,
                       MergeOutcome::Stored);
         }
-        const BackfillResult result = store->mergeOlder(kPaged, BarPeriod::Day, c.page);
+        const BackfillResult result = store->mergeOlder(kPaged, BarPeriod::Day, c.page, c.asked);
         EXPECT_EQ(result.outcome, c.outcome) << result.reason;
         EXPECT_EQ(result.added, c.added);
         expectSameCells(*store->exportBars(kPaged, BarPeriod::Day), c.expected, c.name);
@@ -146,8 +205,10 @@ TEST(Backfill, TheStartHoldsUntilAReBasedReplyMovesTheOldestStoredBar) {
               MergeOutcome::Stored);
     ASSERT_EQ(store->merge(kPaged, BarPeriod::Week, dayBars(10, 5), refreshTime(0)).outcome,
               MergeOutcome::Stored);
-    ASSERT_EQ(store->mergeOlder(kPaged, BarPeriod::Day, dayBars(4, 7)).outcome, BackfillOutcome::Joined);
-    ASSERT_EQ(store->mergeOlder(kPaged, BarPeriod::Day, BarTable{}).outcome, BackfillOutcome::SeriesStart);
+    ASSERT_EQ(store->mergeOlder(kPaged, BarPeriod::Day, dayBars(4, 7), yearTo(10)).outcome,
+              BackfillOutcome::Joined);
+    ASSERT_EQ(store->mergeOlder(kPaged, BarPeriod::Day, BarTable{}, fromMarketStart(4)).outcome,
+              BackfillOutcome::SeriesStart);
     EXPECT_EQ(store->reachesSeriesStart(kPaged, BarPeriod::Day), true);
     EXPECT_EQ(store->reachesSeriesStart(kPaged, BarPeriod::Week), false) << "another period";
     EXPECT_EQ(store->reachesSeriesStart("sz000001", BarPeriod::Day), false) << "a series never stored";
@@ -160,7 +221,7 @@ TEST(Backfill, TheStartHoldsUntilAReBasedReplyMovesTheOldestStoredBar) {
     // longer the first bar of the series, and paging must go on.
     ASSERT_TRUE(store->merge(kPaged, BarPeriod::Day, dayBars(14, 6, 40.0), refreshTime(2)).changed);
     EXPECT_EQ(store->reachesSeriesStart(kPaged, BarPeriod::Day), false);
-    ASSERT_EQ(store->mergeOlder(kPaged, BarPeriod::Day, dayBars(4, 11, 40.0)).outcome,
+    ASSERT_EQ(store->mergeOlder(kPaged, BarPeriod::Day, dayBars(4, 11, 40.0), yearTo(14)).outcome,
               BackfillOutcome::Joined);
     expectSameCells(*store->exportBars(kPaged, BarPeriod::Day), dayBars(4, 16, 40.0), "paged again");
 }
@@ -247,8 +308,10 @@ TEST(Backfill, StoresOfEarlierSchemasAreUpgradedAndPageOn) {
         expectSameCells(*store.exportBars(kPaged, BarPeriod::Day), dayBars(10, 2),
                         "kept through the upgrade");
         EXPECT_EQ(store.reachesSeriesStart(kPaged, BarPeriod::Day), false);
-        EXPECT_EQ(store.mergeOlder(kPaged, BarPeriod::Day, dayBars(4, 7)).outcome, BackfillOutcome::Joined);
-        EXPECT_EQ(store.mergeOlder(kPaged, BarPeriod::Day, BarTable{}).outcome, BackfillOutcome::SeriesStart);
+        EXPECT_EQ(store.mergeOlder(kPaged, BarPeriod::Day, dayBars(4, 7), yearTo(10)).outcome,
+                  BackfillOutcome::Joined);
+        EXPECT_EQ(store.mergeOlder(kPaged, BarPeriod::Day, BarTable{}, fromMarketStart(4)).outcome,
+                  BackfillOutcome::SeriesStart);
         EXPECT_EQ(store.reachesSeriesStart(kPaged, BarPeriod::Day), true);
         expectSameCells(*store.exportBars(kPaged, BarPeriod::Day), dayBars(4, 8), "paged");
         const auto listed = store.summary();

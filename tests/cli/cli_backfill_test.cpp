@@ -230,6 +230,29 @@ TEST_F(CliBackfill, APageThatCannotBeReadStoresNothingAndIsNotTakenForTheStart) 
     EXPECT_FALSE(readBackfillLine(result.out, kLong + " day").start);
 }
 
+TEST_F(CliBackfill, AnErrorReplyOrAPageOfTheNewestBarsIsAFailureNotTheStart) {
+    ASSERT_EQ(run({"bars", "--symbol", kLong, "--period", "day"}).exitStatus, 0);
+    struct Case {
+        const char* kind;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"error", "could not be read"},
+        {"nodates", "does not end at the oldest stored bar"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        ASSERT_TRUE(m_market.addFault(c.kind, ",day,20", 1));
+        const ProcessResult failed = run({"backfill", "--symbol", kLong, "--period", "day"});
+        EXPECT_EQ(failed.exitStatus, 1);
+        EXPECT_NE(failed.err.find(c.said), std::string::npos) << failed.err;
+        EXPECT_EQ(failed.out, "");
+    }
+    const ProcessResult result = run({"backfill", "--symbol", kLong, "--period", "day", "--years", "1"});
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_FALSE(readBackfillLine(result.out, kLong + " day").start);
+}
+
 TEST_F(CliBackfill, EndAndCountReadAStretchForBarsAndTrend) {
     ASSERT_EQ(run({"backfill", "--symbol", kLong, "--period", "day", "--years", "2"}).exitStatus, 0);
     struct Case {

@@ -121,6 +121,10 @@ Faults
     huge       status 200 with a 64 MiB body of repeated bar text, streamed
     null       status 200 with the body `null`
     empty      status 200 with an empty body
+    error      status 200 with the day-bar service's error reply,
+               {"code":-1,"msg":"param error","data":[]}
+    nodates    the day-bar service answers as if START and END were empty:
+               the newest COUNT bars, whatever dates were asked for
 """
 
 import argparse
@@ -174,7 +178,7 @@ INDEX_LEVELS = {
 # often enough that the readers would now and then find a bar in them.
 GARBAGE = bytes(b for b in random.Random("garbage").randbytes(8192) if b not in b'[]{},:"')[:4096]
 
-FAULT_KINDS = ("404", "reset", "truncate", "garbage", "huge", "null", "empty")
+FAULT_KINDS = ("404", "reset", "truncate", "garbage", "huge", "null", "empty", "error", "nodates")
 HUGE_BYTES = 64 * 1024 * 1024
 
 NOT_FOUND_PAGE = (
@@ -648,6 +652,14 @@ class FaultRules:
         return None
 
 
+def without_dates(query):
+    """The query of a day-bar request with its START and END left empty."""
+    params = query.get("param", [""])[0].split(",")
+    if len(params) > 3:
+        params[2] = params[3] = ""
+    return dict(query, param=[",".join(params)])
+
+
 def parse_fault_option(text):
     kind, sep, rest = text.partition(":")
     count = None
@@ -715,6 +727,11 @@ class Handler(BaseHTTPRequestHandler):
             if kind == "empty":
                 self.send(200, b"", "text/html")
                 return
+            if kind == "error":
+                self.send(200, b'{"code":-1,"msg":"param error","data":[]}', "text/html")
+                return
+            if kind == "nodates":
+                query = without_dates(query)
             if kind == "huge":
                 self.send_huge()
                 return

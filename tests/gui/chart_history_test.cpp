@@ -178,6 +178,24 @@ private slots:
         }
     }
 
+    // A page that fails is said at the panel's edge and asked again once the
+    // clock has passed the pause after it, with no other step from the user.
+    void aFailedPageIsSaidAndAskedAgainAfterAPause() {
+        QVERIFY(m_market->addFault("reset", "sh000001,day,2024-09-23,2025-09-22", 1));
+        activate(kDayPanel);
+        press(kDayPanel, Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(panel(kDayPanel)->edgeNotice(),
+                                  QStringLiteral("更早的K线载入失败（无法连接），稍后重试"), 30000);
+        QCOMPARE(m_market->faultsTaken(), std::optional<int>(1));
+        m_now += 5;
+        waitForPages();
+        // The page joined: zoomed out, the panel shows bars older than the first 320.
+        for (int i = 0; i < 4; ++i) press(kDayPanel, Qt::Key_Down);
+        waitForPages();
+        QCOMPARE(rowsShown(kDayPanel), 440);
+        QCOMPARE(oldestShown(kDayPanel), QStringLiteral("2025-04-07"));
+    }
+
     // ← on the oldest shown bar scrolls one bar back each time (as a held
     // key repeats it), End on the newest shown bar returns to the newest.
     void leftAtTheOldestShownBarScrollsAndEndReturns() {

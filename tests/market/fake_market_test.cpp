@@ -134,6 +134,16 @@ TEST(FakeMarket, FaultRulesHitMatchingRequestsForTheirCount) {
     ASSERT_TRUE(market.clearFaults());
     EXPECT_EQ(DATA(fetcher, market.baseUrl(), "sh000001", 30).rows.size(), 320u);
 
+    // The day-bar service's error reply; the newest bars whatever dates were asked for.
+    ASSERT_TRUE(market.addFault("error", "sz000002", 1));
+    EXPECT_EQ(fetcher.FetchText(dayBarsUrl(market.baseUrl(), "sz000002", "day"), Charset::Gb2312),
+              R"({"code":-1,"msg":"param error","data":[]})");
+    ASSERT_TRUE(market.addFault("nodates", "sz000002", 1));
+    const BarTable newest = parseDayBars(fetcher.FetchText(
+        dayBarsUrl(market.baseUrl(), "sz000002", "day", "2025-01-01", "2025-01-31"), Charset::Gb2312));
+    ASSERT_EQ(newest.rows.size(), 320u);
+    EXPECT_EQ(newest.rows.back().date, (DateTime{2026, 12, 11}));
+
     EXPECT_FALSE(market.addFault("explode", "x")) << "unknown kinds are refused";
 }
 

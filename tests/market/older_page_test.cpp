@@ -62,22 +62,43 @@ TEST(OlderPage, UrlCarriesBothDatesInTheEmptyPlacesOfTheNewestRequest) {
 namespace zorvik {
 namespace {
 
-TEST(OlderPage, OnlyAnEmptyBarListAnswersThatThereAreNoBars) {
+TEST(OlderPage, OnlyASuccessWithAnEmptyListOfTheScaleAnswersThatThereAreNoBars) {
     struct Case {
         const char* reply;
+        const char* scale;
         bool noBars;
     };
     const Case cases[] = {
-        {R"(kline_dayqfq={"code":0,"msg":"","data":{"sh600519":{"qfqday":[],"qt":{}}}})", true},
-        {R"(kline_dayqfq={"code":0,"msg":"","data":{"sh000001":{"day":[],"qt":{}}}})", true},
+        {R"(kline_dayqfq={"code":0,"msg":"","data":{"sh600519":{"qfqday":[],"qt":{}}}})", "day", true},
+        {R"(kline_dayqfq={"code":0,"msg":"","data":{"sh000001":{"day":[],"qt":{}}}})", "day", true},
+        {R"(kline_dayqfq={"code":0,"msg":"","data":{"sh600519":{"qfqweek":[],"qt":{}}}})", "week", true},
+        // Decoded and cut, the quotes and blanks may be gone.
+        {"kline_dayqfq={code: 0, data:{sh600519:{qfqmonth:[]}}}", "month", true},
         {R"(kline_dayqfq={"code":0,"data":{"sh600519":{"qfqday":[["2024-01-02","1","2","3","0.5","9"]]}}})",
-         false},
-        {"null", false},
-        {"", false},
-        {"<html><body>404 Not Found</body></html>", false},
-        {R"(kline_dayqfq={"code":-1,"msg":"bad param"})", false},
+         "day", false},
+        // An error reply holds empty lists too.
+        {R"({"code":-1,"data":[]})", "day", false},
+        {R"(kline_dayqfq={"code":-1,"msg":"bad param","data":{"sh600519":{"qfqday":[]}}})", "day", false},
+        {R"(kline_dayqfq={"code":1,"data":{"sh600519":{"qfqday":[]}}})", "day", false},
+        {R"(kline_dayqfq={"code":0,"msg":"","data":[]})", "day", false},
+        // The empty list of another scale is no answer about this one.
+        {R"(kline_dayqfq={"code":0,"data":{"sh600519":{"qfqweek":[]}}})", "day", false},
+        {"null", "day", false},
+        {"", "day", false},
+        {"<html><body>404 Not Found</body></html>", "day", false},
+        {R"(kline_dayqfq={"code":-1,"msg":"bad param"})", "day", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(answersNoBars(c.reply), c.noBars) << c.reply;
+    for (const Case& c : cases) EXPECT_EQ(answersNoBars(c.reply, c.scale), c.noBars) << c.reply;
+}
+
+TEST(OlderPage, ThePageFromTheMarketStartEndsAtTheOldestStoredDate) {
+    const OlderPageRange range = pageFromMarketStart({2004, 3, 9, 15, 0, 0});
+    EXPECT_EQ(serviceDateText(range.start), "1990-01-01");
+    EXPECT_EQ(range.end, (DateTime{2004, 3, 9}));
+    EXPECT_TRUE(reachesMarketStart(range));
+    EXPECT_TRUE(reachesMarketStart(OlderPageRange{{1989, 12, 31}, {2004, 3, 9}}));
+    EXPECT_FALSE(reachesMarketStart(OlderPageRange{{1990, 1, 2}, {2004, 3, 9}}));
+    EXPECT_FALSE(reachesMarketStart(*olderPageRange("month", {2010, 1, 29})));
 }
 
 }  // namespace
