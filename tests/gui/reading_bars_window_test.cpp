@@ -124,6 +124,42 @@ private slots:
         }
     }
 
+    // Over every bar, at every size, the texts of the info box stand inside it
+    // and, on each line, at least the 8-pixel column gap apart: no value runs
+    // into the next column's label, in whichever layout the plot takes.
+    void infoBoxTextsKeepTheirGap_data() { infoBoxStaysInThePlotAndOffTheBar_data(); }
+
+    void infoBoxTextsKeepTheirGap() {
+        QFETCH(QSize, window);
+        resizeTo(window);
+        for (int panel = 0; panel < 3; ++panel) {
+            ChartPanelWidget* widget = m_window->panel(panel);
+            const ShownBars& bars = *m_window->session().shown[panel];
+            QVERIFY(bars.rows);
+            for (int row = bars.rows->first; row <= bars.rows->last; ++row) {
+                const double x = (row + 1.1) * bars.barStep;
+                moveMouse(panel, QPointF(widget->surface().toPixels({x, 0}).x(), widget->height() / 2.0));
+                const QString where = QStringLiteral("panel %1 row %2").arg(panel).arg(row);
+                const QRectF box = widget->infoBoxArea();
+                QList<QRectF> texts = widget->infoTextAreas();
+                QVERIFY2(!texts.isEmpty(), qPrintable(where));
+                std::sort(texts.begin(), texts.end(), [](const QRectF& a, const QRectF& b) {
+                    return a.top() != b.top() ? a.top() < b.top() : a.left() < b.left();
+                });
+                for (qsizetype i = 0; i < texts.size(); ++i) {
+                    QVERIFY2(box.contains(texts[i]), qPrintable(where));
+                    if (i == 0 || texts[i].top() != texts[i - 1].top()) continue;
+                    const double gap = texts[i].left() - texts[i - 1].right();
+                    QVERIFY2(gap >= 8 - 1e-9, qPrintable(QStringLiteral("%1: %2 px between texts %3 and %4")
+                                                             .arg(where)
+                                                             .arg(gap)
+                                                             .arg(i - 1)
+                                                             .arg(i)));
+                }
+            }
+        }
+    }
+
     // The bar under panel x (twips) in logical pixels: its slot, (row + 1/2)
     // to (row + 3/2) bar steps, across; from its low to its high, or from
     // zero to its value in an indicator panel, placed on the panel's scale
