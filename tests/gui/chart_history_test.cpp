@@ -78,6 +78,15 @@ class ChartHistoryTest : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(panel(kDayPanel)->edgeNotice().isEmpty() && !m_window->viewRunning(), 30000);
     }
 
+    // From the oldest shown bar, ← twice: the day panel ends at 2026-12-09,
+    // the hair on its oldest shown bar.
+    void scrollDayPanelTwoBarsBack() {
+        activate(kDayPanel);
+        press(kDayPanel, Qt::Key_Home);
+        press(kDayPanel, Qt::Key_Left);
+        press(kDayPanel, Qt::Key_Left);
+    }
+
     int draws() const { return m_window->findChild<ChartArea*>()->draws(); }
 
     // Panel p's plot width, in device pixels, as its last draw laid it out.
@@ -181,10 +190,7 @@ private slots:
     // With 时间联动 on, a zoom that moves the newest shown bar takes the other panels along.
     void timeLinkedPanelsFollowAZoom() {
         trigger("munSJLD");
-        activate(kDayPanel);
-        press(kDayPanel, Qt::Key_Home);
-        press(kDayPanel, Qt::Key_Left);
-        press(kDayPanel, Qt::Key_Left);
+        scrollDayPanelTwoBarsBack();
         QCOMPARE(newestShown(0), QStringLiteral("2026-12-09 15:00"));
         // ↓ keeps the chosen oldest shown bar at the left end: 181 bars from
         // it reach past the newest bar, so the span ends there.
@@ -252,10 +258,7 @@ private slots:
     // With 时间联动 on, the other panels follow a scroll to the same moment.
     void timeLinkedPanelsFollowAScroll() {
         trigger("munSJLD");
-        activate(kDayPanel);
-        press(kDayPanel, Qt::Key_Home);
-        press(kDayPanel, Qt::Key_Left);
-        press(kDayPanel, Qt::Key_Left);
+        scrollDayPanelTwoBarsBack();
         QCOMPARE(newestShown(kDayPanel), QStringLiteral("2026-12-09"));
         QCOMPARE(newestShown(0), QStringLiteral("2026-12-09 15:00"));
         QCOMPARE(newestShown(1), QStringLiteral("2026-12-09 15:00"));
@@ -335,10 +338,7 @@ private slots:
     // A refresh that adds a day leaves a scrolled-back panel on its bars and
     // the chosen bar chosen; a panel at the newest bar follows it.
     void aRefreshLeavesAScrolledBackPanelOnItsBars() {
-        activate(kDayPanel);
-        press(kDayPanel, Qt::Key_Home);
-        press(kDayPanel, Qt::Key_Left);
-        press(kDayPanel, Qt::Key_Left);
+        scrollDayPanelTwoBarsBack();
         QCOMPARE(newestShown(kDayPanel), QStringLiteral("2026-12-09"));
         QCOMPARE(infoDate(kDayPanel).left(10), QStringLiteral("2026-05-21"));
         QVERIFY(m_market->appendBars("sh000001", "day", 1));
