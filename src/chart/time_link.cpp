@@ -1,7 +1,9 @@
 #include "chart/time_link.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <ranges>
 
 namespace zorvik {
 
@@ -108,22 +110,16 @@ std::optional<int> linkedSeriesRow(std::span<const DateTime> source, BarLength s
     // A series' stamps rise strictly, and so do their ends: the rule of
     // linkedRowOf found by binary search, a few stamps read instead of all.
     // A stamp without a calendar date counts as older than every moment.
-    const auto endsBy = [&](std::size_t i, long long moment) {
+    const auto endsBy = [&](std::size_t i, long long second) {
         const std::optional<long long> end = stampEnd(target[i], targetPeriod.kind);
-        return !end || *end <= moment;
+        return !end || *end <= second;
     };
-    const auto firstPast = [&](long long moment) {
-        std::size_t low = 0;
-        std::size_t high = target.size();
-        while (low < high) {
-            const std::size_t middle = low + (high - low) / 2;
-            if (endsBy(middle, moment)) {
-                low = middle + 1;
-            } else {
-                high = middle;
-            }
-        }
-        return low;
+    // The first row ending after `second`.
+    const auto firstPast = [&](long long second) {
+        const auto rows = std::views::iota(std::size_t{0}, target.size());
+        const auto past =
+            std::ranges::partition_point(rows, [&](std::size_t i) { return endsBy(i, second); });
+        return static_cast<std::size_t>(past - rows.begin());
     };
     if (isShorter(targetPeriod, sourcePeriod)) {
         // The last row ending inside the moment.
