@@ -43,7 +43,7 @@ void ChartArea::showView(ViewPlan plan, std::vector<SeriesKey> series) {
     std::erase_if(m_trends, notShown);
     std::erase_if(m_trendVersions, notShown);
     m_chosenDate.reset();
-    m_dragStart.reset();
+    m_drag.reset();
 }
 
 void ChartArea::takeBars(std::size_t job, const BarTable& bars, int version) {
@@ -88,14 +88,24 @@ void ChartArea::draw(bool keepCrosshair) {
                                            &m_panels[2]->surface()};
     beginView(m_session, m_plan);
     for (std::size_t i = 0; i < m_jobs.size(); ++i) {
-        const JobState& job = m_jobs[i];
+        JobState& job = m_jobs[i];
+        // A span zoomed out in a wider window narrows to this one's limit.
+        job.span.limitTo(plotPixels(m_plan.jobs[i].panel));
         const SpanRows rows = job.span.rows(job.dates);
         drawPanelStretch(m_session, m_plan, m_plan.jobs[i], m_trends[job.series], rows.newest,
                          job.span.barsShown(), surfaces, m_shortDate);
     }
+    ++m_draws;
     restoreCrosshair(keepCrosshair);
     for (const JobState& job : m_jobs)
         if (job.span.wantsOlderBars(job.dates, job.length.kind, false)) emit olderBarsWanted(job.series);
+}
+
+int ChartArea::plotPixels(int panel) const {
+    const ChartPanelWidget& widget = *m_panels[static_cast<std::size_t>(std::clamp(panel, 0, 2))];
+    const double plotTwips = widget.widthTwips() - m_session.layout.leftMargin - m_session.layout.rightMargin;
+    return static_cast<int>(widget.surface().twipsScale().exactPixels({plotTwips}) *
+                            widget.devicePixelRatioF());
 }
 
 std::array<PanelOuterSize, 3> ChartArea::panelSizes() const {
@@ -175,7 +185,7 @@ void ChartArea::onChartKey(int key) {
     // From the chosen bar, else from the bar under the pointer.
     const std::optional<int> from = hairRow();
     if (key == Qt::Key_Up || key == Qt::Key_Down) {
-        zoom(m_activePanel, key == Qt::Key_Up, from ? leftEnd + *from : rows.newest);
+        zoom(m_activePanel, key == Qt::Key_Up ? 1 : -1, from ? leftEnd + *from : rows.newest);
         return;
     }
     // At either end of the stretch, ← and → move it one bar, End goes back
@@ -211,17 +221,23 @@ void ChartArea::chooseSeriesRow(int panel, int row) {
     redraw();
 }
 
-void ChartArea::zoom(int panel, bool in, int anchor) {
+void ChartArea::zoom(int panel, int steps, int anchor) {
     JobState* job = jobOf(panel);
-    const auto& shown = m_session.shown[static_cast<std::size_t>(panel)];
-    if (!job || !shown) return;
-    if (in) {
-        job->span.zoomIn(job->dates, anchor);
-    } else {
-        const ChartPanelWidget& widget = *m_panels[static_cast<std::size_t>(panel)];
-        const double plotPx =
-            widget.surface().twipsScale().exactPixels({shown->frame.plotWidth}) * widget.devicePixelRatioF();
-        job->span.zoomOut(job->dates, anchor, static_cast<int>(plotPx));
+    if (!job || !m_session.shown[static_cast<std::size_t>(panel)]) return;
+    const int newestBefore = job->span.rows(job->dates).newest;
+    for (int i = 0; i < std::abs(steps); ++i) {
+        if (steps > 0) {
+            job->span.zoomIn(job->dates, anchor);
+        } else {
+            job->span.zoomOut(job->dates, anchor, plotPixels(panel));
+        }
+    }
+    if (job->span.rows(job->dates).newest != newestBefore) linkSpans(panel);
+    // A zoom in the middle of a drag: the drag goes on from the zoomed span
+    // and from where the pointer is now, or the next move would undo the zoom.
+    if (m_drag && m_drag->panel == panel) {
+        m_drag->start = job->span;
+        m_drag->fromDx = m_drag->lastDx;
     }
     redraw();
 }
@@ -232,20 +248,21 @@ void ChartArea::onWheel(int panel, double x, int notches) {
     const int leftEnd = job->span.rows(job->dates).newest - job->span.barsShown();
     const std::optional<int> under = rowUnderX(m_session.shown, panel, x);
     const int anchor = under ? leftEnd + *under : job->span.rows(job->dates).newest;
-    // Away from the user shows fewer bars, as ↑ does.
-    for (int i = 0; i < std::abs(notches); ++i) zoom(panel, notches > 0, anchor);
+    // Away from the user shows fewer bars, as ↑ does; a turn of several notches is drawn once.
+    zoom(panel, notches, anchor);
 }
 
 void ChartArea::onDragStarted(int panel) {
     const JobState* job = jobOf(panel);
-    if (job) m_dragStart = job->span;
+    if (job) m_drag = DragState{panel, job->span};
 }
 
 void ChartArea::onDragged(int panel, double dx) {
     JobState* job = jobOf(panel);
     const auto& shown = m_session.shown[static_cast<std::size_t>(panel)];
-    if (!job || !shown || !m_dragStart) return;
-    const PanelSpan moved = m_dragStart->dragged(job->dates, dx, shown->barStep);
+    if (!job || !shown || !m_drag || m_drag->panel != panel) return;
+    const PanelSpan moved = m_drag->start.dragged(job->dates, dx - m_drag->fromDx, shown->barStep);
+    m_drag->lastDx = dx;
     if (moved.rows(job->dates).newest == job->span.rows(job->dates).newest) return;
     job->span = moved;
     linkSpans(panel);

@@ -53,6 +53,9 @@ public:
     /// The stretch panel `panel` shows; nothing for a panel the view leaves empty.
     const PanelSpan* span(int panel) const;
 
+    /// How many times draw() drew the panels.
+    int draws() const { return m_draws; }
+
 signals:
     /// Page Up (-1) or Page Down (+1) was typed on a panel.
     void watchlistPaged(int step);
@@ -66,6 +69,15 @@ private:
         BarLength length;
         std::vector<DateTime> dates;  ///< the stamps of the series' bars, oldest first
         PanelSpan span{144};
+    };
+
+    /// A drag under way: the span it moves from and the pointer's offset
+    /// (from the press) it counts from, both taken again after a zoom.
+    struct DragState {
+        int panel = 0;
+        PanelSpan start;
+        double fromDx = 0;
+        double lastDx = 0;  ///< the offset of the last move
     };
 
     void onMouseMoved(int panel, double x, double y);
@@ -85,8 +97,12 @@ private:
     /// The row of the active panel the hair reads: the chosen bar, else the
     /// bar under the pointer; nothing when neither is on the panel.
     std::optional<int> hairRow() const;
-    /// Zooms panel `panel` one step in or out, keeping the series row `anchor` in place.
-    void zoom(int panel, bool in, int anchor);
+    /// Zooms panel `panel` `steps` steps in (positive) or out (negative),
+    /// keeping the series row `anchor` in place, and draws once. With 时间联动
+    /// on, the other panels follow when the newest shown bar moved.
+    void zoom(int panel, int steps, int anchor);
+    /// The plot width of panel `panel` at its present size, in device pixels.
+    int plotPixels(int panel) const;
     /// Makes the series row `row` of panel `panel` the chosen bar, by its stamp.
     void chooseSeriesRow(int panel, int row);
     /// With 时间联动 on, moves the other panels so that their newest shown
@@ -106,10 +122,11 @@ private:
     std::vector<JobState> m_jobs;                      ///< one per job of m_plan
     std::map<SeriesKey, SeriesTrend> m_trends;         ///< of the series of m_jobs
     std::map<SeriesKey, int> m_trendVersions;          ///< the bars' version each trend was computed from
-    std::optional<PanelSpan> m_dragStart;              ///< the dragged panel's span as the drag began
+    std::optional<DragState> m_drag;                   ///< since the last press of the left button
     std::optional<std::array<double, 3>> m_lastMouse;  ///< panel, x, y of the last mouse move
     int m_activePanel = 0;                             ///< the panel the pointer was last over
     std::optional<DateTime> m_chosenDate;              ///< the bar chosen with the keys, by its stamp
+    int m_draws = 0;
 };
 
 }  // namespace zorvik

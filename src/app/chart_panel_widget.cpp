@@ -70,10 +70,9 @@ bool isChartKey(int key) {
 // The info box's layouts, most readable first: a line per field; the date on
 // top and the fields in two or three columns below it where the plot is too
 // short or every corner is over the bar; and, most compact, the date as the
-// first cell of three columns. Three columns stand closer together, to fit
-// the narrow plot of a small window.
-constexpr std::array<ChartPanelWidget::InfoGrid, 4> kInfoGrids{
-    {{1, false}, {2, false}, {3, false}, {3, true}}};
+// first cell of three columns. A layout too wide for the plot gives way to
+// the next (placeInfoBox).
+constexpr std::array<InfoGrid, 4> kInfoGrids{{{1, false}, {2, false}, {3, false}, {3, true}}};
 
 }  // namespace
 
@@ -150,52 +149,75 @@ const QStaticText& ChartPanelWidget::infoText(const std::string& text) const {
 
 ChartPanelWidget::InfoLayout ChartPanelWidget::infoLayout(const InfoBox& info) const {
     if (!info.visible) return {};
-    double labelWidth = 0;
-    double textWidth = 0;
-    double dateWidth = 0;
-    int fields = 0;
+    std::vector<InfoLineWidth> widths;
+    widths.reserve(info.lines.size());
     for (const InfoLine& line : info.lines) {
-        const double text = infoText(line.text).size().width();
-        // The date line has no label and spans the whole box.
-        if (line.label.empty()) {
-            dateWidth = std::max(dateWidth, text);
-            continue;
-        }
-        ++fields;
-        labelWidth = std::max(labelWidth, infoText(line.label).size().width());
-        textWidth = std::max(textWidth, text);
+        // The date line has no label.
+        const bool head = line.label.empty();
+        widths.push_back(
+            {head ? 0 : infoText(line.label).size().width(), infoText(line.text).size().width(), head});
     }
-    const int heads = static_cast<int>(info.lines.size()) - fields;
-    const double column = labelWidth + kInfoColumnGap + textWidth;
-    // One padding more at the right: the arrows after the trend values come
-    // from a fallback face whose ink may run past its advance.
-    const auto size = [&](InfoGrid grid) {
-        const int cells = fields + (grid.dateInGrid ? heads : 0);
-        const int rows = (grid.dateInGrid ? 0 : heads) + (cells + grid.columns - 1) / grid.columns;
-        const double first = grid.dateInGrid ? std::max(column, dateWidth) : column;
-        const double columns = first + (grid.columns - 1) * (column + grid.gap);
-        const double width = std::max(grid.dateInGrid ? 0 : dateWidth, columns) + 3 * kInfoPadding;
-        return QSizeF(width, rows * m_infoLineHeight + 2 * kInfoPadding);
-    };
     const TwipsScale& scale = m_surface.twipsScale();
-    const auto twips = [&](QSizeF pixels) {
-        return InfoBoxSize{scale.twips(pixels.width()).value, scale.twips(pixels.height()).value};
-    };
+    std::array<InfoGridLayout, kInfoGrids.size()> grids;
     std::array<QSizeF, kInfoGrids.size()> pixels;
     std::array<InfoBoxSize, kInfoGrids.size()> layouts;
     for (std::size_t i = 0; i < kInfoGrids.size(); ++i) {
-        pixels[i] = size(kInfoGrids[i]);
-        layouts[i] = twips(pixels[i]);
+        grids[i] = layoutInfoGrid(widths, kInfoGrids[i], kInfoColumnGap);
+        // One padding more at the right: the arrows after the trend values come
+        // from a fallback face whose ink may run past its advance.
+        pixels[i] =
+            QSizeF(grids[i].width + 3 * kInfoPadding, grids[i].rows * m_infoLineHeight + 2 * kInfoPadding);
+        layouts[i] = InfoBoxSize{scale.twips(pixels[i].width()).value, scale.twips(pixels[i].height()).value};
     }
     const InfoBoxPlacement placed = placeInfoBox(layouts, info.bar, info.plotWidth, info.plotHeight);
-    const InfoGrid grid = kInfoGrids[static_cast<std::size_t>(placed.layout)];
-    const double first = grid.dateInGrid ? std::max(column, dateWidth) : column;
-    return {QRectF(m_surface.toPixels(placed.topLeft), pixels[static_cast<std::size_t>(placed.layout)]), grid,
-            column, first};
+    const auto chosen = static_cast<std::size_t>(placed.layout);
+    return {QRectF(m_surface.toPixels(placed.topLeft), pixels[chosen]), std::move(grids[chosen])};
 }
 
 QRectF ChartPanelWidget::infoBoxArea() const {
     return infoLayout(placedOverlay().info).area;
+}
+
+QList<QRectF> ChartPanelWidget::infoTextAreas() const {
+    const InfoBox& info = placedOverlay().info;
+    QList<QRectF> areas;
+    for (const InfoText& placed : infoTexts(info, infoLayout(info)))
+        areas.append(QRectF(placed.topLeft, placed.text->size()));
+    return areas;
+}
+
+std::vector<ChartPanelWidget::InfoText> ChartPanelWidget::infoTexts(const InfoBox& info,
+                                                                    const InfoLayout& layout) const {
+    std::vector<InfoText> texts;
+    if (!info.visible) return texts;
+    const InfoGridLayout& grid = layout.grid;
+    const QPointF inner = layout.area.topLeft() + QPointF(kInfoPadding, kInfoPadding);
+    double y = inner.y();
+    int cell = 0;
+    for (const InfoLine& line : info.lines) {
+        const QStaticText& text = infoText(line.text);
+        const bool head = line.label.empty();
+        if (head && grid.headRows > 0) {
+            // A head line above the grid.
+            texts.push_back({QPointF(inner.x(), y), &text, line.color});
+            y += m_infoLineHeight;
+            continue;
+        }
+        // Cells run down the first column, then down the next.
+        const auto column = static_cast<std::size_t>(grid.perColumn > 0 ? cell / grid.perColumn : 0);
+        const double left = inner.x() + grid.columnLeft[column];
+        const double top = y + (grid.perColumn > 0 ? cell % grid.perColumn : 0) * m_infoLineHeight;
+        ++cell;
+        if (head) {
+            texts.push_back({QPointF(left, top), &text, line.color});
+            continue;
+        }
+        texts.push_back({QPointF(left, top), &infoText(line.label), palette::hair});
+        // Values are right-aligned so their decimals line up.
+        texts.push_back(
+            {QPointF(left + grid.columnWidth[column] - text.size().width(), top), &text, line.color});
+    }
+    return texts;
 }
 
 void ChartPanelWidget::paintInfo(QPainter& painter, const InfoBox& info, const InfoLayout& layout) const {
@@ -203,41 +225,9 @@ void ChartPanelWidget::paintInfo(QPainter& painter, const InfoBox& info, const I
     painter.setPen(QPen(toQColor(palette::hair), 1));
     painter.drawRect(layout.area.adjusted(0.5, 0.5, -0.5, -0.5));
     painter.setFont(m_infoFont);
-    const QRectF inner = layout.area.adjusted(kInfoPadding, kInfoPadding, -2 * kInfoPadding, -kInfoPadding);
-    const InfoGrid grid = layout.grid;
-    int cells = 0;
-    for (const InfoLine& line : info.lines) cells += (grid.dateInGrid || !line.label.empty()) ? 1 : 0;
-    const int perColumn = (cells + grid.columns - 1) / std::max(1, grid.columns);
-    double y = inner.top();
-    int cell = 0;
-    for (const InfoLine& line : info.lines) {
-        const QStaticText& text = infoText(line.text);
-        if (line.label.empty() && !grid.dateInGrid) {
-            painter.setPen(toQColor(line.color));
-            painter.drawStaticText(QPointF(inner.left(), y), text);
-            y += m_infoLineHeight;
-            continue;
-        }
-        // Cells run down the first column, then down the next.
-        const int column = perColumn > 0 ? cell / perColumn : 0;
-        const double left = inner.left() + (column == 0 ? 0
-                                                        : layout.firstColumnWidth + grid.gap +
-                                                              (column - 1) * (layout.columnWidth + grid.gap));
-        const double right = grid.columns == 1
-                                 ? inner.right()
-                                 : left + (column == 0 ? layout.firstColumnWidth : layout.columnWidth);
-        const double top = y + (perColumn > 0 ? cell % perColumn : 0) * m_infoLineHeight;
-        ++cell;
-        if (line.label.empty()) {
-            painter.setPen(toQColor(line.color));
-            painter.drawStaticText(QPointF(left, top), text);
-            continue;
-        }
-        painter.setPen(toQColor(palette::hair));
-        painter.drawStaticText(QPointF(left, top), infoText(line.label));
-        painter.setPen(toQColor(line.color));
-        // Values are right-aligned so their decimals line up.
-        painter.drawStaticText(QPointF(right - text.size().width(), top), text);
+    for (const InfoText& placed : infoTexts(info, layout)) {
+        painter.setPen(toQColor(placed.color));
+        painter.drawStaticText(placed.topLeft, *placed.text);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "chart/chart_results.h"
+#include "chart/info_grid.h"
 #include "qt/qt_surface.h"
 
 namespace zorvik {
@@ -39,6 +40,10 @@ public:
     /// Where the info box of the overlay stands, in logical pixels of the
     /// panel; empty when hidden.
     QRectF infoBoxArea() const;
+
+    /// Where each label and value of the overlay's info box is painted, line by
+    /// line as the box lists them, in logical pixels of the panel.
+    QList<QRectF> infoTextAreas() const;
 
     /// A line of text painted in the middle of the panel over its picture,
     /// such as "正在下载…" while its bars are on the way; empty for none.
@@ -89,29 +94,23 @@ private:
     QRegion overlayRegion(const PanelOverlay& overlay) const;
     QRect coverOf(const QRectF& area) const;
 
-public:
-    /// How the lines of an info box are arranged: in `columns` columns of
-    /// fields, the date on a line of its own above them or, with
-    /// `dateInGrid`, as the first cell of the first column.
-    struct InfoGrid {
-        int columns = 1;
-        bool dateInGrid = false;
-        double gap = 0;  ///< logical pixels between two columns
-    };
-
-private:
     /// An info box as painted: its area in logical pixels (empty when
-    /// hidden), its grid and the width of its columns in pixels (the first
-    /// one as wide as the date where the date is in the grid).
+    /// hidden) and its lines laid out in the grid chosen.
     struct InfoLayout {
         QRectF area;
-        InfoGrid grid;
-        double columnWidth = 0;
-        double firstColumnWidth = 0;
+        InfoGridLayout grid;
+    };
+    /// One text of an info box where it is painted, in logical pixels.
+    struct InfoText {
+        QPointF topLeft;
+        const QStaticText* text = nullptr;
+        Rgb color;
     };
     /// Measures the lines of `info`, lays them out in one of its grids and places the box inside the plot
     /// clear of the bar it describes (placeInfoBox).
     InfoLayout infoLayout(const InfoBox& info) const;
+    /// The labels and values of `info` where `layout` puts them, line by line.
+    std::vector<InfoText> infoTexts(const InfoBox& info, const InfoLayout& layout) const;
     void paintInfo(QPainter& painter, const InfoBox& info, const InfoLayout& layout) const;
     /// `text` laid out once in the info box's font: a bar read again costs
     /// no text shaping.

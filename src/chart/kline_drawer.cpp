@@ -137,7 +137,9 @@ void drawBars(Surface& surface, const TrendTable& table, const PanelSettings& se
             ++dateLabels;
         }
 
-        if (i < last && row.runCount >= markerRunCount) {
+        // The run count takes a missing main trend as 0, so a bar before the
+        // first fit would mark a run above a trend that is not there.
+        if (i < last && row.runCount >= markerRunCount && row.mainTrend) {
             const double ym = segments ? y(row.mainTrend) : yC;
             surface.circle({x + step / 4, ym}, markerRadius, palette::mainTrend);
         }

@@ -5,15 +5,19 @@
 
 namespace zorvik {
 
-PanelSpan::PanelSpan(int defaultBarsShown) : m_barsShown(defaultBarsShown) {}
+PanelSpan::PanelSpan(int defaultBarsShown)
+    : m_defaultBarsShown(defaultBarsShown), m_barsShown(defaultBarsShown) {}
 
 int PanelSpan::newestRow(std::span<const DateTime> dates) const {
     const int last = static_cast<int>(dates.size()) - 1;
     if (!m_newest) return last;
     // The last bar dated on or before the kept date: the same bar while it is
-    // stored, its predecessor once a re-basing took it away.
+    // stored, its predecessor once a re-basing took it away. A kept date older
+    // than the bars a full window needs (every bar it stood on re-based away,
+    // or a stand-in reply of newer bars only) shows the oldest stored bars in
+    // a full window, where showNewestAt stops too.
     const auto after = std::upper_bound(dates.begin(), dates.end(), *m_newest);
-    return std::max(static_cast<int>(after - dates.begin()) - 1, std::min(0, last));
+    return std::max(static_cast<int>(after - dates.begin()) - 1, std::min(m_barsShown, last));
 }
 
 SpanRows PanelSpan::rows(std::span<const DateTime> dates) const {
@@ -68,6 +72,12 @@ void PanelSpan::zoomOut(std::span<const DateTime> dates, int anchorRow, int plot
     if (m_barsShown >= most) return;
     const int more = static_cast<int>(std::lround(m_barsShown * kZoomFactor));
     zoomTo(dates, anchorRow, std::min(std::max(more, m_barsShown + 1), most));
+}
+
+void PanelSpan::limitTo(int plotWidthPx) {
+    // Never below the default: a small window shows its view's bars as drawn before.
+    const int most = std::max(plotWidthPx / kPixelsPerBar - 1, m_defaultBarsShown);
+    m_barsShown = std::min(m_barsShown, most);
 }
 
 PanelSpan PanelSpan::dragged(std::span<const DateTime> dates, double dragPx, double barStepPx) const {

@@ -57,6 +57,11 @@ public:
     /// wider than the limits stays as it is.
     void zoomOut(std::span<const DateTime> dates, int anchorRow, int plotWidthPx);
 
+    /// After the plot changed width: a span zoomed out past one bar per
+    /// kPixelsPerBar of `plotWidthPx` (device pixels) narrows to that limit,
+    /// never below the default, keeping its newest shown bar.
+    void limitTo(int plotWidthPx);
+
     /// Moves the span `bars` bars: positive towards newer bars, negative
     /// towards older ones, stopping at either end of the series (the oldest
     /// shown bar at row 0, the newest at the newest bar, which it then follows).
@@ -85,6 +90,7 @@ private:
     int newestRow(std::span<const DateTime> dates) const;
     void zoomTo(std::span<const DateTime> dates, int anchorRow, int barsShown);
 
+    int m_defaultBarsShown;
     int m_barsShown;
     /// The date of the newest shown bar; nothing while following the newest bar.
     std::optional<DateTime> m_newest;

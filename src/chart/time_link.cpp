@@ -1,7 +1,9 @@
 #include "chart/time_link.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <ranges>
 
 namespace zorvik {
 
@@ -101,8 +103,36 @@ std::optional<int> linkedRow(const TrendTable& source, BarLength sourcePeriod, i
 
 std::optional<int> linkedSeriesRow(std::span<const DateTime> source, BarLength sourcePeriod, int row,
                                    std::span<const DateTime> target, BarLength targetPeriod) {
-    return linkedRowOf(seriesDates(source), source.size(), sourcePeriod, row, seriesDates(target),
-                       target.size(), targetPeriod);
+    if (row < 0 || static_cast<std::size_t>(row) >= source.size()) return std::nullopt;
+    const std::optional<Span> moment =
+        spanOf(seriesDates(source), static_cast<std::size_t>(row), sourcePeriod.kind);
+    if (!moment) return std::nullopt;
+    // A series' stamps rise strictly, and so do their ends: the rule of
+    // linkedRowOf found by binary search, a few stamps read instead of all.
+    // A stamp without a calendar date counts as older than every moment.
+    const auto endsBy = [&](std::size_t i, long long second) {
+        const std::optional<long long> end = stampEnd(target[i], targetPeriod.kind);
+        return !end || *end <= second;
+    };
+    // The first row ending after `second`.
+    const auto firstPast = [&](long long second) {
+        const auto rows = std::views::iota(std::size_t{0}, target.size());
+        const auto past =
+            std::ranges::partition_point(rows, [&](std::size_t i) { return endsBy(i, second); });
+        return static_cast<std::size_t>(past - rows.begin());
+    };
+    if (isShorter(targetPeriod, sourcePeriod)) {
+        // The last row ending inside the moment.
+        const std::size_t past = firstPast(moment->end);
+        if (past == 0 || endsBy(past - 1, moment->start)) return std::nullopt;
+        return static_cast<int>(past - 1);
+    }
+    // The first row ending at or after the moment's end, when it began before it.
+    const std::size_t covering = firstPast(moment->end - 1);
+    if (covering == target.size()) return std::nullopt;
+    const std::optional<Span> bar = spanOf(seriesDates(target), covering, targetPeriod.kind);
+    if (!bar || !(bar->start < moment->end)) return std::nullopt;
+    return static_cast<int>(covering);
 }
 
 std::optional<int> rowStamped(const TrendTable& table, const DateTime& date) {

@@ -38,6 +38,8 @@ std::optional<int> linkedRow(const TrendTable& source, BarLength sourcePeriod, i
 /// (row 0 the oldest stored bar): the row of `target` whose bar covers the
 /// moment of row `row` of `source`, so that a panel scrolled to `row` takes
 /// the others along. Nothing where the target holds no bar for that moment.
+/// The stamps of each series rise strictly, so the target row is found by
+/// binary search.
 std::optional<int> linkedSeriesRow(std::span<const DateTime> source, BarLength sourcePeriod, int row,
                                    std::span<const DateTime> target, BarLength targetPeriod);
 

@@ -313,6 +313,7 @@ struct MarkerCase {
     int row;
     int runCount;
     bool secondaryTrend;
+    bool mainTrend;
     bool drawn;
     bool onMainTrend;
 };
@@ -335,6 +336,7 @@ TEST_P(KlineRunMarkers, MarkLongRunsOnTheMainTrendOrTheClose) {
     TrendRow& marked = table.rows[static_cast<std::size_t>(param.row)];
     marked.runCount = param.runCount;
     if (!param.secondaryTrend) marked.secondaryTrend.reset();
+    if (!param.mainTrend) marked.mainTrend.reset();
 
     RecordingSurface surface = drawPanel(table);
 
@@ -353,10 +355,13 @@ TEST_P(KlineRunMarkers, MarkLongRunsOnTheMainTrendOrTheClose) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, KlineRunMarkers,
-                         testing::Values(MarkerCase{"TenthBarOnTrend", 1, 10, true, true, true},
-                                         MarkerCase{"NoSecondaryTrendAtClose", 1, 12, false, true, false},
-                                         MarkerCase{"NinthBar", 1, 9, true, false, false},
-                                         MarkerCase{"LastRow", 2, 30, true, false, false}),
+                         testing::Values(MarkerCase{"TenthBarOnTrend", 1, 10, true, true, true, true},
+                                         MarkerCase{"NoSecondaryTrendAtClose", 1, 12, false, true, true,
+                                                    false},
+                                         MarkerCase{"NoMainTrend", 1, 12, true, false, false, false},
+                                         MarkerCase{"NoTrendAtAll", 0, 40, false, false, false, false},
+                                         MarkerCase{"NinthBar", 1, 9, true, true, false, false},
+                                         MarkerCase{"LastRow", 2, 30, true, true, false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(KlineDrawer, RedrawingTheSameTableRepeatsEveryCall) {

@@ -196,8 +196,41 @@ TEST(PanelSpan, NewBarsAreFollowedOnlyAtTheNewestBar) {
     EXPECT_EQ(back.rows(cutShort).first, 0);
     EXPECT_EQ(back.rows(cutShort).newest, 9);
     EXPECT_FALSE(back.followsNewest());
-    // Only newer dates left: the first bar.
-    EXPECT_EQ(back.rows(dailyDates(3000, 10)).newest, 0);
+    // Only newer dates left (the paged bars re-based away, or a reply standing
+    // in for a store that cannot be written): the oldest bars in a full window.
+    EXPECT_EQ(back.rows(dailyDates(3000, 300)).first, 0);
+    EXPECT_EQ(back.rows(dailyDates(3000, 300)).newest, 144);
+    EXPECT_EQ(back.rows(dailyDates(3000, 100)).newest, 99) << "fewer bars than the window: all of them";
+    // Too few older dates left for a full window: filled with the newer ones.
+    std::vector<DateTime> thinned = dailyDates(1000, 50);  // days 1000..1049, then 1990..2189
+    const auto newer = dailyDates(1990, 200);
+    thinned.insert(thinned.end(), newer.begin(), newer.end());
+    EXPECT_EQ(back.rows(thinned).first, 0);
+    EXPECT_EQ(back.rows(thinned).newest, 144);
+}
+
+TEST(PanelSpan, AResizeNarrowsAZoomedOutSpanToTheLimitButNotBelowItsDefault) {
+    struct Case {
+        const char* name;
+        int zoomedTo;     // barsShown before the resize, zoomed out at 3840 px
+        int plotWidthPx;  // after it
+        int expectedBarsShown;
+    };
+    const Case cases[] = {
+        {"1919 bars into 1600 px: 800 bars of 2 px", 1919, 1600, 799},
+        {"within the limit: kept", 549, 1600, 549},
+        {"an odd width rounds down to whole bars", 1919, 1601, 799},
+        {"a narrow plot keeps the default 144", 1919, 200, 144},
+        {"the default itself in a narrow plot", 144, 100, 144},
+    };
+    const auto dates = dailyDates(0, 5000);
+    for (const Case& c : cases) {
+        PanelSpan window = windowAt(dates, 144, 3000);
+        while (window.barsShown() < c.zoomedTo) window.zoomOut(dates, 3000, 3840);
+        ASSERT_EQ(window.barsShown(), c.zoomedTo) << c.name;
+        window.limitTo(c.plotWidthPx);
+        expectRows(window, dates, c.expectedBarsShown, 3000 - c.expectedBarsShown, 3000, c.name);
+    }
 }
 
 TEST(PanelSpan, TimeLinkedPanelsShowTheSameMomentAsTheirNewestBars) {

@@ -5,6 +5,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "app/chart_area.h"
 #include "app/chart_panel_widget.h"
 #include "app/main_window.h"
 #include "market/curl_fetcher.h"
@@ -77,6 +78,41 @@ class ChartHistoryTest : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(panel(kDayPanel)->edgeNotice().isEmpty() && !m_window->viewRunning(), 30000);
     }
 
+    // From the oldest shown bar, ← twice: the day panel ends at 2026-12-09,
+    // the hair on its oldest shown bar.
+    void scrollDayPanelTwoBarsBack() {
+        activate(kDayPanel);
+        press(kDayPanel, Qt::Key_Home);
+        press(kDayPanel, Qt::Key_Left);
+        press(kDayPanel, Qt::Key_Left);
+    }
+
+    int draws() const { return m_window->findChild<ChartArea*>()->draws(); }
+
+    // Panel p's plot width, in device pixels, as its last draw laid it out.
+    int plotPixels(int p) const {
+        return static_cast<int>(panel(p)->surface().twipsScale().exactPixels({shown(p).frame.plotWidth}) *
+                                panel(p)->devicePixelRatioF());
+    }
+
+    // Resizes the window and waits for the layout pass to draw the panels at the new size.
+    void resizeTo(QSize size) {
+        const QSize before = panel(kDayPanel)->size();
+        m_window->resize(size);
+        QTRY_VERIFY_WITH_TIMEOUT(panel(kDayPanel)->size() != before, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(panel(kDayPanel)->widthTwips() - m_window->session().layout.leftMargin -
+                                         m_window->session().layout.rightMargin ==
+                                     shown(kDayPanel).frame.plotWidth,
+                                 30000);
+        waitForPages();
+    }
+
+    void turnWheel(int p, QPoint at, int notches, Qt::MouseButtons buttons = Qt::NoButton) {
+        QWheelEvent wheel(QPointF(at), QPointF(panel(p)->mapToGlobal(at)), QPoint(), QPoint(0, 120 * notches),
+                          buttons, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(panel(p), &wheel);
+    }
+
     void trigger(const char* name) {
         QAction* item = m_window->findChild<QAction*>(QString::fromLatin1(name));
         QVERIFY(item);
@@ -140,17 +176,29 @@ private slots:
         QTest::mouseMove(day, at);
         const QString under = infoDate(kDayPanel);
         QVERIFY(!under.isEmpty());
-        const auto turn = [&](int notches) {
-            QWheelEvent wheel(QPointF(at), QPointF(day->mapToGlobal(at)), QPoint(), QPoint(0, 120 * notches),
-                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-            QApplication::sendEvent(day, &wheel);
-        };
-        const QList<std::pair<int, int>> steps{{1, 116}, {1, 93}, {-1, 116}, {-1, 145}};
+        // A turn of several notches takes as many steps and is drawn once.
+        const QList<std::pair<int, int>> steps{{1, 116}, {1, 93}, {-1, 116}, {-1, 145}, {3, 75}};
         for (const auto& [notches, rows] : steps) {
-            turn(notches);
+            const int drawsBefore = draws();
+            turnWheel(kDayPanel, at, notches);
             QCOMPARE(rowsShown(kDayPanel), rows);
             QCOMPARE(infoDate(kDayPanel), under);
+            QCOMPARE(draws(), drawsBefore + 1);
         }
+    }
+
+    // With 时间联动 on, a zoom that moves the newest shown bar takes the other panels along.
+    void timeLinkedPanelsFollowAZoom() {
+        trigger("munSJLD");
+        scrollDayPanelTwoBarsBack();
+        QCOMPARE(newestShown(0), QStringLiteral("2026-12-09 15:00"));
+        // ↓ keeps the chosen oldest shown bar at the left end: 181 bars from
+        // it reach past the newest bar, so the span ends there.
+        press(kDayPanel, Qt::Key_Down);
+        QCOMPARE(rowsShown(kDayPanel), 181);
+        QCOMPARE(newestShown(kDayPanel), QStringLiteral("2026-12-11"));
+        QCOMPARE(newestShown(0), QStringLiteral("2026-12-11 15:00"));
+        QCOMPARE(newestShown(1), QStringLiteral("2026-12-11 15:00"));
     }
 
     // Zoomed out towards the oldest of the 320 bars a refresh stored, the
@@ -228,10 +276,7 @@ private slots:
     // With 时间联动 on, the other panels follow a scroll to the same moment.
     void timeLinkedPanelsFollowAScroll() {
         trigger("munSJLD");
-        activate(kDayPanel);
-        press(kDayPanel, Qt::Key_Home);
-        press(kDayPanel, Qt::Key_Left);
-        press(kDayPanel, Qt::Key_Left);
+        scrollDayPanelTwoBarsBack();
         QCOMPARE(newestShown(kDayPanel), QStringLiteral("2026-12-09"));
         QCOMPARE(newestShown(0), QStringLiteral("2026-12-09 15:00"));
         QCOMPARE(newestShown(1), QStringLiteral("2026-12-09 15:00"));
@@ -259,13 +304,59 @@ private slots:
         QCOMPARE(rowsShown(kDayPanel), 145);
     }
 
+    // A wheel turn in the middle of a drag stays: the drag goes on from the
+    // zoomed span, by the zoomed bar width.
+    void aWheelTurnDuringADragStays() {
+        ChartPanelWidget* day = panel(kDayPanel);
+        const double stepPx = day->surface().twipsScale().exactPixels({shown(kDayPanel).barStep});
+        const QPoint from = day->rect().center();
+        QTest::mousePress(day, Qt::LeftButton, {}, from);
+        const QPoint moved = from + QPoint(qRound(3 * stepPx), 0);
+        QTest::mouseMove(day, moved);
+        QCOMPARE(newestShown(kDayPanel), QStringLiteral("2026-12-08"));
+        turnWheel(kDayPanel, moved, 1, Qt::LeftButton);
+        QCOMPARE(rowsShown(kDayPanel), 116);
+        const QString newest = newestShown(kDayPanel);
+        const QString twoOlder = dateOfRow(kDayPanel, 113);
+        // A move of less than half a bar changes nothing.
+        QTest::mouseMove(day, moved + QPoint(1, 0));
+        QCOMPARE(rowsShown(kDayPanel), 116);
+        QCOMPARE(newestShown(kDayPanel), newest);
+        const double zoomedPx = day->surface().twipsScale().exactPixels({shown(kDayPanel).barStep});
+        QTest::mouseMove(day, moved + QPoint(qRound(2 * zoomedPx), 0));
+        QCOMPARE(rowsShown(kDayPanel), 116);
+        QCOMPARE(newestShown(kDayPanel), twoOlder);
+        QTest::mouseRelease(day, Qt::LeftButton, {}, moved + QPoint(qRound(2 * zoomedPx), 0));
+    }
+
+    // Zoomed out as far as a 3840-pixel window allows, then made narrower,
+    // a panel holds one bar per 2 pixels of its new plot again.
+    void aResizeAppliesTheZoomLimitAgain() {
+        resizeTo({3840, 900});
+        activate(kDayPanel);
+        const int wideLimit = plotPixels(kDayPanel) / 2;
+        for (int i = 0; i < 60 && rowsShown(kDayPanel) < wideLimit; ++i) {
+            press(kDayPanel, Qt::Key_Down);
+            waitForPages();
+        }
+        QCOMPARE(rowsShown(kDayPanel), wideLimit);
+        resizeTo({1600, 900});
+        const int limit = plotPixels(kDayPanel) / 2;
+        QVERIFY(limit < wideLimit);
+        QCOMPARE(rowsShown(kDayPanel), limit);
+        QCOMPARE(newestShown(kDayPanel), QStringLiteral("2026-12-11"));
+        // ↑ and ↓ zoom from there: a fifth fewer, then back to the limit.
+        activate(kDayPanel);
+        press(kDayPanel, Qt::Key_Up);
+        QCOMPARE(rowsShown(kDayPanel), static_cast<int>(std::lround((limit - 1) / 1.25)) + 1);
+        press(kDayPanel, Qt::Key_Down);
+        QCOMPARE(rowsShown(kDayPanel), limit);
+    }
+
     // A refresh that adds a day leaves a scrolled-back panel on its bars and
     // the chosen bar chosen; a panel at the newest bar follows it.
     void aRefreshLeavesAScrolledBackPanelOnItsBars() {
-        activate(kDayPanel);
-        press(kDayPanel, Qt::Key_Home);
-        press(kDayPanel, Qt::Key_Left);
-        press(kDayPanel, Qt::Key_Left);
+        scrollDayPanelTwoBarsBack();
         QCOMPARE(newestShown(kDayPanel), QStringLiteral("2026-12-09"));
         QCOMPARE(infoDate(kDayPanel).left(10), QStringLiteral("2026-05-21"));
         QVERIFY(m_market->appendBars("sh000001", "day", 1));

@@ -65,14 +65,14 @@ private slots:
 
     // The window sizes of a small laptop, a common laptop and a 3840 x 2160
     // screen at scale 2 (1920 x 1080 logical pixels).
-    void infoBoxStaysInThePlotAndOffTheBar_data() {
+    void infoBoxStaysInThePlotOffTheBarWithItsTextsApart_data() {
         QTest::addColumn<QSize>("window");
         QTest::newRow("800x600") << QSize(800, 600);
         QTest::newRow("1366x768") << QSize(1366, 768);
         QTest::newRow("3840x2160 at scale 2") << QSize(1920, 1080);
     }
 
-    void infoBoxStaysInThePlotAndOffTheBar() {
+    void infoBoxStaysInThePlotOffTheBarWithItsTextsApart() {
         QFETCH(QSize, window);
         resizeTo(window);
         for (int panel = 0; panel < 3; ++panel) {
@@ -100,6 +100,8 @@ private slots:
                 QVERIFY2(!box.isEmpty(), qPrintable(where));
                 // Inside the plot.
                 QVERIFY2(plot.adjusted(-0.5, -0.5, 0.5, 0.5).contains(box), qPrintable(where));
+                verifyTextsApart(*widget, box, where);
+                if (QTest::currentTestFailed()) return;
                 const QRectF bar = barUnder(bars, scale, surface, x);
                 // Off the bar under the pointer, at most touching its edges,
                 // wherever the plot leaves room above or below the bar for the
@@ -121,6 +123,27 @@ private slots:
                                         .arg(bar.width())
                                         .arg(bar.height())));
             }
+        }
+    }
+
+    // The texts of the info box stand inside it and, on each line, at least
+    // the 8-pixel column gap apart: no value runs into the next column's
+    // label, in whichever layout the plot takes.
+    static void verifyTextsApart(const ChartPanelWidget& widget, const QRectF& box, const QString& where) {
+        QList<QRectF> texts = widget.infoTextAreas();
+        QVERIFY2(!texts.isEmpty(), qPrintable(where));
+        std::sort(texts.begin(), texts.end(), [](const QRectF& a, const QRectF& b) {
+            return a.top() != b.top() ? a.top() < b.top() : a.left() < b.left();
+        });
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            QVERIFY2(box.contains(texts[i]), qPrintable(where));
+            if (i == 0 || texts[i].top() != texts[i - 1].top()) continue;
+            const double gap = texts[i].left() - texts[i - 1].right();
+            QVERIFY2(gap >= 8 - 1e-9, qPrintable(QStringLiteral("%1: %2 px between texts %3 and %4")
+                                                     .arg(where)
+                                                     .arg(gap)
+                                                     .arg(i - 1)
+                                                     .arg(i)));
         }
     }
 

@@ -121,5 +121,40 @@ TEST(PanelStretch, AScrolledStretchLeavesTheEvaluationOnTheNewestBar) {
               (*atNewest.session.results.panelTrend)[2].mainTrend);
 }
 
+// Bars before the 145th of a series have no main trend. Their positive lows
+// must not mark a run above it: neither on a young security in the default
+// view nor zoomed out to the oldest bars of a long one, where the bars past
+// the first fit still mark their runs.
+TEST(PanelStretch, NoRunMarkerOnABarWithoutAMainTrend) {
+    struct Case {
+        const char* name;
+        int stored;
+        int newestRow;
+        int barsShown;
+        bool markersAfterTheFirstFit;
+    };
+    const Case cases[] = {
+        {"a young security of 40 bars", 40, 39, 144, false},
+        {"zoomed out to the oldest 401 bars", 900, 400, 400, true},
+    };
+    const ViewPlan plan = planGPSJ();
+    const PanelJob& dayJob = plan.jobs.back();
+    for (const Case& c : cases) {
+        Drawn drawn;
+        beginView(drawn.session, plan);
+        const SeriesTrend trend(wavyBars(c.stored, 50.0));
+        drawPanelStretch(drawn.session, plan, dayJob, trend, c.newestRow, c.barsShown, drawn.panels(), year);
+        const double step = drawn.session.shown[2]->barStep;
+        // A marker stands a quarter step right of the line between its row and the next.
+        int afterFirstFit = 0;
+        for (const DrawCall& circle : drawn.surfaces[2].callsOf(DrawKind::Circle)) {
+            const int row = static_cast<int>(std::lround(circle.points[0].x / step - 1.25));
+            EXPECT_GE(row, 144) << c.name;
+            ++afterFirstFit;
+        }
+        EXPECT_EQ(afterFirstFit > 0, c.markersAfterTheFirstFit) << c.name;
+    }
+}
+
 }  // namespace panel_stretch
 }  // namespace zorvik
