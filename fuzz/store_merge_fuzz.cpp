@@ -50,6 +50,13 @@ bool sameBar(const Bar& a, const Bar& b) {
            sameCell(a.low, b.low) && sameCell(a.close, b.close) && sameCell(a.volume, b.volume);
 }
 
+MergeResult outcomeOf(MergeOutcome outcome, bool changed) {
+    MergeResult result;
+    result.outcome = outcome;
+    result.changed = changed;
+    return result;
+}
+
 // The rules, written apart from the store: bars by day number.
 struct Model {
     std::map<int, Bar> bars;
@@ -63,9 +70,9 @@ struct Model {
 
     // The outcome, and whether the stored bars changed.
     MergeResult merge(const std::map<int, Bar>& reply) {
-        if (!sound(reply)) return {MergeOutcome::Unsound, false, {}};
+        if (!sound(reply)) return outcomeOf(MergeOutcome::Unsound, false);
         if (!bars.empty() && bars.rbegin()->first > reply.rbegin()->first)
-            return {MergeOutcome::OlderThanStored, false, {}};  // lagging
+            return outcomeOf(MergeOutcome::OlderThanStored, false);  // lagging
         const int oldest = reply.begin()->first;
         const auto first = bars.lower_bound(oldest);
         const bool hasOlder = first != bars.begin();
@@ -77,7 +84,7 @@ struct Model {
             bars.erase(first, bars.end());
         }
         for (const auto& entry : reply) bars.insert(entry);
-        return {MergeOutcome::Stored, !sameTables(before, bars), {}};
+        return outcomeOf(MergeOutcome::Stored, !sameTables(before, bars));
     }
 
     // A page asked up to `askedEnd`, back to the market's first year when `fromMarketStart`.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <span>
 #include <utility>
 
 #include "barstore/bar_rows.h"
@@ -206,10 +207,15 @@ MergeResult BarStore::mergeOnce(const std::string& symbol, BarPeriod period, con
                                                    : "DELETE FROM bars WHERE series_id = ? AND at >= ?");
             erase.bind(1, seriesId);
             if (!rebased) erase.bind(2, storedDate(changedFrom));
-            erase.exec();
+            const int removed = erase.exec();
 
-            insertBars(*m_db, seriesId, {reply.rows.data() + same, reply.rows.size() - same});
-            updateSeriesListing(*m_db, seriesId);
+            const std::span<const Bar> added{reply.rows.data() + same, reply.rows.size() - same};
+            insertBars(*m_db, seriesId, added);
+            if (rebased) {
+                updateSeriesListing(*m_db, seriesId);
+            } else {
+                adjustSeriesListing(*m_db, seriesId, removed, static_cast<int>(added.size()));
+            }
             if (!rebased) result.changedFrom = changedFrom;
         }
         transaction.commit();

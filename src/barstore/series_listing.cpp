@@ -24,6 +24,17 @@ void updateSeriesListing(SQLite::Database& db, std::int64_t seriesId) {
     update.exec();
 }
 
+void adjustSeriesListing(SQLite::Database& db, std::int64_t seriesId, int removed, int added) {
+    SQLite::Statement update(db,
+                             "UPDATE series SET bar_count = bar_count - ?2 + ?3, "
+                             "oldest = (SELECT min(at) FROM bars WHERE series_id = ?1), "
+                             "newest = (SELECT max(at) FROM bars WHERE series_id = ?1) WHERE id = ?1");
+    update.bind(1, seriesId);
+    update.bind(2, removed);
+    update.bind(3, added);
+    update.exec();
+}
+
 void updateEverySeriesListing(SQLite::Database& db) {
     db.exec("UPDATE series SET " + listingOf("series.id"));
 }

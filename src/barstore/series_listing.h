@@ -16,6 +16,12 @@ namespace zorvik {
 /// series' own range of the bars' primary key. Throws SQLite::Exception.
 void updateSeriesListing(SQLite::Database& db, std::int64_t seriesId);
 
+/// The same after a write that deleted `removed` bars of the series and
+/// inserted `added`: the count follows them instead of being counted again
+/// (a pass over every bar of a long series), the oldest and newest dates are
+/// each one look-up.
+void adjustSeriesListing(SQLite::Database& db, std::int64_t seriesId, int removed, int added);
+
 /// The same for every series at once, for the schema step that adds the
 /// listing to a store written before it.
 void updateEverySeriesListing(SQLite::Database& db);

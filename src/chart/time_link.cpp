@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
-#include <ranges>
 
 namespace zorvik {
 
@@ -115,11 +114,19 @@ std::optional<int> linkedSeriesRow(std::span<const DateTime> source, BarLength s
         return !end || *end <= second;
     };
     // The first row ending after `second`.
+    // (By hand: clang's ranges do not take libstdc++ 12's iota_view.)
     const auto firstPast = [&](long long second) {
-        const auto rows = std::views::iota(std::size_t{0}, target.size());
-        const auto past =
-            std::ranges::partition_point(rows, [&](std::size_t i) { return endsBy(i, second); });
-        return static_cast<std::size_t>(past - rows.begin());
+        std::size_t low = 0;
+        std::size_t high = target.size();
+        while (low < high) {
+            const std::size_t middle = low + (high - low) / 2;
+            if (endsBy(middle, second)) {
+                low = middle + 1;
+            } else {
+                high = middle;
+            }
+        }
+        return low;
     };
     if (isShorter(targetPeriod, sourcePeriod)) {
         // The last row ending inside the moment.
