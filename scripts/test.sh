@@ -7,9 +7,20 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
-# Each stage says how long it took, so a slow run shows where the time went.
+# Each stage says how long it took, so a slow run shows where the time went:
+# in seconds and in processor seconds (user + system of every process the
+# stage ran), which other work on a shared machine changes far less.
 stage_start=$SECONDS
-stage_done() { echo "-- $1: $((SECONDS - stage_start)) s"; stage_start=$SECONDS; }
+stage_cpu=0
+# The children's user and system ticks of this shell (fields 16 and 17).
+cpu_seconds() { awk -v tick="$(getconf CLK_TCK)" '{ print int(($16 + $17) / tick) }' /proc/$$/stat; }
+stage_done() {
+  local cpu
+  cpu=$(cpu_seconds)
+  echo "-- $1: $((SECONDS - stage_start)) s, $((cpu - stage_cpu)) processor s"
+  stage_start=$SECONDS
+  stage_cpu=$cpu
+}
 # Unity builds compile each target's sources as a few large files: the Qt and
 # GoogleTest headers are parsed once per batch instead of once per file, which
 # on two cores saves more time than any other switch.
