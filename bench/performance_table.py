@@ -22,25 +22,16 @@ import argparse
 import json
 import os
 import shutil
-import socket
 import sqlite3
 import statistics
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 
-SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-FAKE_MARKET = os.path.join(SOURCE_DIR, "tests", "fake_market", "fake_market.py")
-DIRECTORY_FILE = os.path.join(SOURCE_DIR, "data", "dmjx.txt")
-PROCESS_TIMEOUT_S = 60
+import start_figures as starting
 
-# A full-HD screen for the offscreen platform, so the maximised window and its
-# panels have the size they have on a common desktop.
-SCREEN = {"screens": [{"name": "bench", "x": 0, "y": 0, "width": 1920, "height": 1080,
-                       "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]}
-
+FAKE_MARKET = os.path.join(starting.SOURCE_DIR, "tests", "fake_market", "fake_market.py")
 UNIT_TO_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 
 
@@ -62,30 +53,6 @@ class FakeMarket:
         self.process.wait(timeout=10)
 
 
-def time_first_view(program, env):
-    """Seconds from exec to exit and peak resident memory in MiB of one run."""
-    started = time.perf_counter()
-    process = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-    watchdog = threading.Timer(PROCESS_TIMEOUT_S, process.kill)
-    watchdog.start()
-    _, status, usage = os.wait4(process.pid, 0)
-    elapsed = time.perf_counter() - started
-    watchdog.cancel()
-    process.returncode = os.waitstatus_to_exitcode(status)
-    errors = process.stderr.read().decode(errors="replace")
-    process.stderr.close()
-    if process.returncode != 0:
-        raise SystemExit("zorvik ended with status %d:\n%s" % (process.returncode, errors))
-    return elapsed, usage.ru_maxrss / 1024.0  # ru_maxrss is in KiB on Linux
-
-
-def closed_port_url():
-    """A loopback URL on which nothing listens: every connection is refused."""
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        return "http://127.0.0.1:%d" % probe.getsockname()[1]
-
-
 def age_store(data_dir):
     """Makes every stored series an hour older, so that a start refreshes it."""
     with sqlite3.connect(os.path.join(data_dir, "bars.db")) as db:
@@ -99,24 +66,24 @@ def first_view_figures(build, runs):
     with tempfile.TemporaryDirectory(prefix="zorvik-bench-") as scratch, FakeMarket() as market:
         data_dir = os.path.join(scratch, "data")
         os.mkdir(data_dir)
-        shutil.copy(DIRECTORY_FILE, data_dir)
+        shutil.copy(starting.DIRECTORY_FILE, data_dir)
         screen = os.path.join(scratch, "screen.json")
         with open(screen, "w") as f:
-            json.dump(SCREEN, f)
+            json.dump(starting.SCREEN, f)
         env = dict(os.environ,
                    ZORVIK_SINA_URL=market.base, ZORVIK_TENCENT_URL=market.base,
                    ZORVIK_DIRECTORY_URL=market.base, ZORVIK_DATA_DIR=data_dir,
                    ZORVIK_EXIT_AFTER_FIRST_VIEW="1",
                    QT_QPA_PLATFORM="offscreen:configfile=" + screen,
                    XDG_RUNTIME_DIR=scratch)
-        time_first_view(program, env)  # untimed: fills the file and font caches
-        results = [time_first_view(program, env) for _ in range(runs)]
+        starting.time_first_view(program, env)  # untimed: fills the file and font caches
+        results = [starting.time_first_view(program, env) for _ in range(runs)]
 
         age_store(data_dir)
-        unreachable = closed_port_url()
+        unreachable = starting.closed_port_url()
         offline_env = dict(env, ZORVIK_SINA_URL=unreachable, ZORVIK_TENCENT_URL=unreachable,
                            ZORVIK_DIRECTORY_URL=unreachable)
-        offline = [time_first_view(program, offline_env)[0] for _ in range(runs)]
+        offline = [starting.time_first_view(program, offline_env)[0] for _ in range(runs)]
     times = [t for t, _ in results]
     memories = [m for _, m in results]
     return (statistics.median(times) * 1e3, statistics.median(memories), max(memories),
@@ -197,8 +164,7 @@ def main():
 
     add("peak resident memory at first view (max %.1f MiB)" % memory_max, memory_median, "MiB", 150)
 
-    from start_figures import start_figures
-    start = start_figures(build, args.runs)
+    start = starting.start_figures(build, args.runs)
     add("start from a small store / bare Qt window (%.0f ms / %.0f ms), paired"
         % (start["small_ms"], start["bare_ms"]), start["small_to_bare"], "x", 1.25)
     add("start from a %.0f MiB store / from a small store (%.0f ms), paired"

@@ -17,20 +17,53 @@ import argparse
 import json
 import os
 import shutil
+import socket
 import statistics
 import subprocess
 import tempfile
+import threading
 import time
 
-import performance_table as table
+SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+DIRECTORY_FILE = os.path.join(SOURCE_DIR, "data", "dmjx.txt")
+PROCESS_TIMEOUT_S = 60
+
+# A full-HD screen for the offscreen platform, so the maximised window and its
+# panels have the size they have on a common desktop.
+SCREEN = {"screens": [{"name": "bench", "x": 0, "y": 0, "width": 1920, "height": 1080,
+                       "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]}
 
 SMALL_SECURITIES = 100
 
 
+def time_first_view(program, env):
+    """Seconds from exec to exit and peak resident memory in MiB of one run."""
+    started = time.perf_counter()
+    process = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    watchdog = threading.Timer(PROCESS_TIMEOUT_S, process.kill)
+    watchdog.start()
+    _, status, usage = os.wait4(process.pid, 0)
+    elapsed = time.perf_counter() - started
+    watchdog.cancel()
+    process.returncode = os.waitstatus_to_exitcode(status)
+    errors = process.stderr.read().decode(errors="replace")
+    process.stderr.close()
+    if process.returncode != 0:
+        raise SystemExit("zorvik ended with status %d:\n%s" % (process.returncode, errors))
+    return elapsed, usage.ru_maxrss / 1024.0  # ru_maxrss is in KiB on Linux
+
+
+def closed_port_url():
+    """A loopback URL on which nothing listens: every connection is refused."""
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return "http://127.0.0.1:%d" % probe.getsockname()[1]
+
+
 def make_store(build, data_dir, securities=None):
     os.mkdir(data_dir)
-    shutil.copy(table.DIRECTORY_FILE, data_dir)
-    command = [os.path.join(build, "bench", "make_bench_store"), table.DIRECTORY_FILE,
+    shutil.copy(DIRECTORY_FILE, data_dir)
+    command = [os.path.join(build, "bench", "make_bench_store"), DIRECTORY_FILE,
                os.path.join(data_dir, "bars.db")]
     if securities:
         command.append(str(securities))
@@ -40,7 +73,7 @@ def make_store(build, data_dir, securities=None):
 def write_watchlist(data_dir, records):
     """A my.txt of the first `records` securities of the code directory, as
     the program saves it: one GBK line of Code,Name,Symbol| records."""
-    with open(table.DIRECTORY_FILE, "rb") as f:
+    with open(DIRECTORY_FILE, "rb") as f:
         entries = [entry.split(",") for entry in f.read().decode("gbk").split("$") if entry.strip()]
     if len(entries) < records:
         raise SystemExit("the code directory holds only %d securities" % len(entries))
@@ -72,8 +105,8 @@ def start_figures(build, runs, programs=None, watchlist_records=5000):
         write_watchlist(listed_dir, watchlist_records)
         screen = os.path.join(scratch, "screen.json")
         with open(screen, "w") as f:
-            json.dump(table.SCREEN, f)
-        unreachable = table.closed_port_url()
+            json.dump(SCREEN, f)
+        unreachable = closed_port_url()
         env = dict(os.environ, ZORVIK_SINA_URL=unreachable, ZORVIK_TENCENT_URL=unreachable,
                    ZORVIK_DIRECTORY_URL=unreachable, ZORVIK_EXIT_AFTER_FIRST_VIEW="1",
                    QT_QPA_PLATFORM="offscreen:configfile=" + screen, XDG_RUNTIME_DIR=scratch)
@@ -84,18 +117,18 @@ def start_figures(build, runs, programs=None, watchlist_records=5000):
         program = os.path.join(programs, "zorvik")
 
         for warm in ((bare, env), (program, small_env), (program, big_env), (program, listed_env)):
-            table.time_first_view(*warm)  # untimed: fills the file and font caches
+            time_first_view(*warm)  # untimed: fills the file and font caches
         bare_s, small_s, big_s, big_mib, listed_s = [], [], [], [], []
         for _ in range(runs):
-            bare_s.append(table.time_first_view(bare, env)[0])
-            small_s.append(table.time_first_view(program, small_env)[0])
-            seconds, mib = table.time_first_view(program, big_env)
+            bare_s.append(time_first_view(bare, env)[0])
+            small_s.append(time_first_view(program, small_env)[0])
+            seconds, mib = time_first_view(program, big_env)
             big_s.append(seconds)
             big_mib.append(mib)
-            listed_s.append(table.time_first_view(program, listed_env)[0])
+            listed_s.append(time_first_view(program, listed_env)[0])
 
         cli = os.path.join(programs, "zorvik-cli")
-        with open(table.DIRECTORY_FILE, "rb") as f:
+        with open(DIRECTORY_FILE, "rb") as f:
             codes = [record.split(b",")[0].decode() for record in f.read().split(b"$")[:SMALL_SECURITIES]]
         symbols = ",".join(("sh" if code[0] in "569" else "sz") + code for code in codes)
         scan_s = [time_command([cli, "scan", "--symbols", symbols, "--offline"], big_env) for _ in range(runs)]
