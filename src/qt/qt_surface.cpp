@@ -4,8 +4,8 @@
 #include <QPainter>
 #include <QPen>
 #include <cmath>
-#include <cstddef>
 
+#include "chart/line_pixels.h"
 #include "qt/back_buffer.h"
 #include "qt/base_font.h"
 #include "qt/qt_color.h"
@@ -42,6 +42,7 @@ QPainter& QtSurface::painter() {
     if (!m_painter) {
         m_painter = std::make_unique<QPainter>(&m_pixmap);
         m_linePen.reset();
+        m_smoothing = false;
     }
     return *m_painter;
 }
@@ -107,28 +108,36 @@ void QtSurface::line(Point from, Point to, Rgb color, int widthPx, LineStyle sty
     QPointF b = toPixels(to);
     if (!finite(a) || !finite(b)) return;
     QPainter& p = painter();
+    if (style == LineStyle::Solid) {
+        // Filled as the rectangles of pixels it covers: a panel draws
+        // thousands of short 2-pixel lines, and stroking them with a pen
+        // costs several times as much.
+        a = clampFar(a);
+        b = clampFar(b);
+        m_linePixels.clear();
+        appendLinePixels({a.x(), a.y()}, {b.x(), b.y()}, widthPx, m_size.width(), m_size.height(),
+                         m_linePixels);
+        // Smoothing would send every rectangle through the general rasteriser.
+        if (m_smoothing) {
+            p.setRenderHint(QPainter::Antialiasing, false);
+            m_smoothing = false;
+        }
+        const QColor fill = toQColor(color);
+        for (const PixelRect& r : m_linePixels) p.fillRect(QRect(r.x, r.y, r.width, r.height), fill);
+        return;
+    }
     const LinePen wanted{color, widthPx, style};
     if (m_linePen != wanted) {
+        m_smoothing = false;
+        QPen pen(toQColor(color));
+        pen.setWidthF(widthPx);
+        pen.setCapStyle(Qt::FlatCap);
+        pen.setStyle(Qt::DotLine);
         p.setRenderHint(QPainter::Antialiasing, false);
-        p.setPen(penOf(wanted));
+        p.setPen(pen);
         m_linePen = wanted;
     }
     p.drawLine(clampFar(a), clampFar(b));
-}
-
-const QPen& QtSurface::penOf(const LinePen& line) {
-    for (const auto& [key, pen] : m_pens) {
-        if (key == line) return pen;
-    }
-    // Many colours (not a panel's few) would make the search long: start over.
-    constexpr std::size_t kMostPens = 16;
-    if (m_pens.size() >= kMostPens) m_pens.clear();
-    QPen pen(toQColor(line.color));
-    pen.setWidthF(line.widthPx);
-    pen.setCapStyle(Qt::FlatCap);
-    pen.setStyle(line.style == LineStyle::Dotted ? Qt::DotLine : Qt::SolidLine);
-    m_pens.emplace_back(line, pen);
-    return m_pens.back().second;
 }
 
 void QtSurface::rect(Point corner1, Point corner2, Rgb color) {
@@ -149,6 +158,7 @@ void QtSurface::circle(Point centre, double radius, Rgb color) {
     if (!finite(c) || !std::isfinite(r)) return;
     QPainter& p = painter();
     p.setRenderHint(QPainter::Antialiasing, true);
+    m_smoothing = true;
     p.setPen(QPen(toQColor(color), 1));
     m_linePen.reset();
     p.setBrush(Qt::NoBrush);

@@ -7,9 +7,9 @@
 #include <QSize>
 #include <memory>
 #include <optional>
-#include <utility>
 #include <vector>
 
+#include "chart/line_pixels.h"
 #include "chart/surface.h"
 #include "qt/twips_scale.h"
 
@@ -62,9 +62,12 @@ private:
     double m_bottom = 0;
     QPixmap m_pixmap;
     mutable std::unique_ptr<QPainter> m_painter;
-    /// The pen a line call last set on the painter. A panel draws thousands
-    /// of lines in a few pens: setting the same pen again makes the painting
-    /// engine rebuild its pen state each time, which costs more than the line.
+    /// The pixels of the solid line being drawn, kept to save an allocation
+    /// per line.
+    std::vector<PixelRect> m_linePixels;
+    /// The pen a dotted line call last set on the painter: setting the same
+    /// pen again makes the painting engine rebuild its pen state each time,
+    /// which costs more than the line.
     struct LinePen {
         Rgb color;
         int widthPx = 0;
@@ -73,10 +76,8 @@ private:
     };
     /// Nothing while the painter's pen or antialiasing differs from a line's.
     mutable std::optional<LinePen> m_linePen;
-    /// The pens of the lines drawn so far: a panel alternates a few pens bar
-    /// after bar, and building a QPen each time is a large part of a line.
-    std::vector<std::pair<LinePen, QPen>> m_pens;
-    const QPen& penOf(const LinePen& line);
+    /// Whether the painter smooths edges (a circle turns it on).
+    bool m_smoothing = false;
     // The font of the last text call: a panel prints all its texts in one
     // size, so it is built once per draw rather than once per label.
     QFont m_font;
