@@ -21,6 +21,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// In a forked child: a mount namespace of its own (as another user, a user
+// namespace too) with a 512 KiB file system at `mountPoint`; false when the
+// system allows neither.
+bool mountSmallFileSystem(const fs::path& mountPoint) {
+    if (::unshare(CLONE_NEWNS) != 0 && ::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
+    return ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           ::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=512k") == 0;
+}
+
 // Writes a file in `folder` until its file system has no room left.
 void fillDisk(const fs::path& folder) {
     std::FILE* filler = std::fopen((folder / "filler").c_str(), "wb");
@@ -51,12 +60,7 @@ TEST(StoreReading, AFullDiskAndAReadOnlyMountStillGiveTheStoredBars) {
         fs::create_directory(mountPoint);
         const fs::path path = mountPoint / "bars.db";
         const int status = waitStatusOfChild([&] {
-            // A mount namespace of its own; as another user, a user namespace too.
-            if (::unshare(CLONE_NEWNS) != 0 && ::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
-                return kChildCannotDropPrivileges;
-            if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-                ::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=512k") != 0)
-                return kChildCannotDropPrivileges;
+            if (!mountSmallFileSystem(mountPoint)) return kChildCannotDropPrivileges;
             if (c.version1) {
                 makeVersion1Store(path);
             } else {
@@ -116,11 +120,7 @@ TEST(StoreReading, DamageMetByAStoreOnlyReadMovesNothing) {
     fs::create_directory(mountPoint);
     const fs::path path = mountPoint / "bars.db";
     const int status = waitStatusOfChild([&] {
-        if (::unshare(CLONE_NEWNS) != 0 && ::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
-            return kChildCannotDropPrivileges;
-        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            ::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=512k") != 0)
-            return kChildCannotDropPrivileges;
+        if (!mountSmallFileSystem(mountPoint)) return kChildCannotDropPrivileges;
         {
             StoreOpening opening = BarStore::open(path);
             if (!opening.store) return kChildFailed;
