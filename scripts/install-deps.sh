@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  g++ cmake make pkg-config
+  g++ cmake make ninja-build pkg-config
   qt6-base-dev libgl-dev libqt6svg6
   libcurl4-openssl-dev ca-certificates
   libsqlite3-dev libsqlitecpp-dev

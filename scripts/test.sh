@@ -25,6 +25,10 @@ stage_done() {
 # GoogleTest headers are parsed once per batch instead of once per file, which
 # on two cores saves more time than any other switch.
 unity="-DCMAKE_UNITY_BUILD=ON"
+# Ninja starts a target's compilations before the libraries it links are
+# built, where make waits for each whole target: on two cores that keeps both
+# busy. Build folders made by an earlier run keep their generator.
+export CMAKE_GENERATOR=Ninja
 
 scripts/install-deps.sh
 stage_done "packages"
