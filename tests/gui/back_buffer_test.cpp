@@ -5,6 +5,8 @@
 #include <QtTest>
 #include <cstdint>
 
+#include "support/qt_test_main.h"
+
 using namespace zorvik;
 
 class BackBufferTest : public QObject {
@@ -51,5 +53,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(BackBufferTest)
+ZORVIK_QTEST_MAIN(BackBufferTest)
 #include "back_buffer_test.moc"

@@ -13,6 +13,7 @@
 #include "support/fake_market_process.h"
 #include "support/qt_fixture_window.h"
 #include "support/qt_recording_prompter.h"
+#include "support/qt_test_main.h"
 
 using namespace zorvik;
 
@@ -375,5 +376,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ChartHistoryTest)
+ZORVIK_QTEST_MAIN(ChartHistoryTest)
 #include "chart_history_test.moc"

@@ -13,6 +13,7 @@
 #include "support/fixture_market.h"
 #include "support/qt_fixture_window.h"
 #include "support/qt_recording_prompter.h"
+#include "support/qt_test_main.h"
 
 using namespace zorvik;
 
@@ -270,5 +271,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ChartPanelKeysTest)
+ZORVIK_QTEST_MAIN(ChartPanelKeysTest)
 #include "chart_panel_keys_test.moc"

@@ -12,6 +12,7 @@
 #include "chart/store_panel_result.h"
 #include "market/day_bars.h"
 #include "support/fixture_file.h"
+#include "support/qt_test_main.h"
 
 using namespace zorvik;
 
@@ -161,5 +162,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ChartPanelWidgetTest)
+ZORVIK_QTEST_MAIN(ChartPanelWidgetTest)
 #include "chart_panel_widget_test.moc"

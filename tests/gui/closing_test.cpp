@@ -12,6 +12,7 @@
 #include "scan/scan_window.h"
 #include "support/fake_market_process.h"
 #include "support/qt_recording_prompter.h"
+#include "support/qt_test_main.h"
 #include "watchlist/watchlist.h"
 
 using namespace zorvik;
@@ -107,5 +108,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ClosingTest)
+ZORVIK_QTEST_MAIN(ClosingTest)
 #include "closing_test.moc"

@@ -23,6 +23,7 @@
 #include "support/fake_market_process.h"
 #include "support/qt_file_versions.h"
 #include "support/qt_recording_prompter.h"
+#include "support/qt_test_main.h"
 
 using namespace zorvik;
 using namespace std::chrono_literals;
@@ -253,12 +254,11 @@ private slots:
 
         FakeMarketProcess market;
         if (::geteuid() == 0) {
-            ChildProcess child(
-                {QCoreApplication::applicationFilePath().toStdString(), "readOnlyDataFolderLosesNothing"},
-                {{"QT_QPA_PLATFORM", "offscreen"},
-                 {kReadOnlyFolderVariable, dataDir.string()},
-                 {kRunAsUserVariable, std::to_string(kUnprivilegedUid)},
-                 {kMarketUrlVariable, market.baseUrl()}});
+            ChildProcess child(zorvik::testing::rerunThisTest("readOnlyDataFolderLosesNothing"),
+                               {{"QT_QPA_PLATFORM", "offscreen"},
+                                {kReadOnlyFolderVariable, dataDir.string()},
+                                {kRunAsUserVariable, std::to_string(kUnprivilegedUid)},
+                                {kMarketUrlVariable, market.baseUrl()}});
             const std::optional<int> status = child.waitForExit(60s);
             const QString log = QString::fromStdString(child.output());
             QVERIFY2(status && WIFEXITED(*status), qPrintable(log));
@@ -350,5 +350,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(DataSafetyTest)
+ZORVIK_QTEST_MAIN(DataSafetyTest)
 #include "data_safety_test.moc"

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "support/child_process.h"
+#include "support/qt_test_main.h"
 
 using namespace zorvik;
 using namespace std::chrono_literals;
@@ -85,5 +86,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(DemoMarketTest)
+ZORVIK_QTEST_GUILESS_MAIN(DemoMarketTest)
 #include "demo_market_test.moc"

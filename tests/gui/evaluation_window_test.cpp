@@ -5,6 +5,8 @@
 #include <QScreen>
 #include <QtTest>
 
+#include "support/qt_test_main.h"
+
 namespace zorvik {
 namespace {
 
@@ -152,5 +154,5 @@ private slots:
 
 }  // namespace zorvik
 
-QTEST_MAIN(zorvik::EvaluationWindowTest)
+ZORVIK_QTEST_MAIN(zorvik::EvaluationWindowTest)
 #include "evaluation_window_test.moc"

@@ -23,6 +23,7 @@
 #include "market/curl_fetcher.h"
 #include "support/fake_market_process.h"
 #include "support/qt_recording_prompter.h"
+#include "support/qt_test_main.h"
 #include "zorvik_version.h"
 
 using namespace zorvik;
@@ -325,5 +326,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MainWindowTest)
+ZORVIK_QTEST_MAIN(MainWindowTest)
 #include "main_window_test.moc"

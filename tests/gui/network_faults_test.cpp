@@ -12,6 +12,7 @@
 #include "market/curl_fetcher.h"
 #include "support/fake_market_process.h"
 #include "support/qt_recording_prompter.h"
+#include "support/qt_test_main.h"
 
 using namespace zorvik;
 
@@ -215,5 +216,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(NetworkFaultsTest)
+ZORVIK_QTEST_MAIN(NetworkFaultsTest)
 #include "network_faults_test.moc"

@@ -10,6 +10,7 @@
 #include "chart/kline_drawer.h"
 #include "chart/recording_surface.h"
 #include "qt/qt_surface.h"
+#include "support/qt_test_main.h"
 
 using namespace zorvik;
 
@@ -151,5 +152,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PanelGoldenTest)
+ZORVIK_QTEST_MAIN(PanelGoldenTest)
 #include "panel_golden_test.moc"

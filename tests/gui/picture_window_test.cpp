@@ -12,6 +12,7 @@
 #include <map>
 
 #include "support/qt_recording_prompter.h"
+#include "support/qt_test_main.h"
 
 namespace zorvik {
 namespace {
@@ -306,5 +307,5 @@ private slots:
 
 }  // namespace zorvik
 
-QTEST_MAIN(zorvik::PictureWindowTest)
+ZORVIK_QTEST_MAIN(zorvik::PictureWindowTest)
 #include "picture_window_test.moc"

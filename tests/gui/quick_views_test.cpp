@@ -9,6 +9,7 @@
 #include "support/fake_market_process.h"
 #include "support/qt_fixture_window.h"
 #include "support/qt_recording_prompter.h"
+#include "support/qt_test_main.h"
 
 using namespace zorvik;
 
@@ -45,5 +46,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(QuickViewsTest)
+ZORVIK_QTEST_MAIN(QuickViewsTest)
 #include "quick_views_test.moc"

@@ -16,6 +16,7 @@
 #include "support/fixture_market.h"
 #include "support/qt_fixture_window.h"
 #include "support/qt_recording_prompter.h"
+#include "support/qt_test_main.h"
 
 using namespace zorvik;
 
@@ -244,5 +245,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ReadingBarsWindowTest)
+ZORVIK_QTEST_MAIN(ReadingBarsWindowTest)
 #include "reading_bars_window_test.moc"

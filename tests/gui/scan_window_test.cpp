@@ -15,6 +15,7 @@
 #include "support/fake_market_process.h"
 #include "support/qt_fixture_window.h"
 #include "support/qt_recording_prompter.h"
+#include "support/qt_test_main.h"
 #include "watchlist/watchlist.h"
 
 using namespace zorvik;
@@ -275,5 +276,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ScanWindowTest)
+ZORVIK_QTEST_MAIN(ScanWindowTest)
 #include "scan_window_test.moc"

@@ -7,6 +7,7 @@
 
 #include "app/chart_panel_widget.h"
 #include "archive/qt_snapshot.h"
+#include "support/qt_test_main.h"
 
 namespace zorvik {
 namespace {
@@ -190,5 +191,5 @@ private slots:
 
 }  // namespace zorvik
 
-QTEST_MAIN(zorvik::SnapshotTest)
+ZORVIK_QTEST_MAIN(zorvik::SnapshotTest)
 #include "snapshot_test.moc"

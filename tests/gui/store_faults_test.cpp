@@ -21,6 +21,7 @@
 #include "support/fake_market_process.h"
 #include "support/qt_fixture_window.h"
 #include "support/qt_recording_prompter.h"
+#include "support/qt_test_main.h"
 
 using namespace zorvik;
 using namespace std::chrono_literals;
@@ -294,7 +295,7 @@ private slots:
 
         FakeMarketProcess market;
         const fs::path folder = m_dataDir->path().toStdString();
-        ChildProcess other({QCoreApplication::applicationFilePath().toStdString(), "twoCopiesShareTheStore"},
+        ChildProcess other(zorvik::testing::rerunThisTest("twoCopiesShareTheStore"),
                            {{"QT_QPA_PLATFORM", "offscreen"},
                             {kSecondCopyFolderVariable, folder.string()},
                             {kMarketUrlVariable, market.baseUrl()}});
@@ -326,5 +327,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(StoreFaultsTest)
+ZORVIK_QTEST_MAIN(StoreFaultsTest)
 #include "store_faults_test.moc"

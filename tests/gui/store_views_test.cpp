@@ -15,6 +15,7 @@
 #include "support/fake_market_process.h"
 #include "support/qt_fixture_window.h"
 #include "support/qt_recording_prompter.h"
+#include "support/qt_test_main.h"
 
 using namespace zorvik;
 
@@ -280,5 +281,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(StoreViewsTest)
+ZORVIK_QTEST_MAIN(StoreViewsTest)
 #include "store_views_test.moc"

@@ -5,6 +5,7 @@
 
 #include "chart/recording_surface.h"
 #include "qt/qt_surface.h"
+#include "support/qt_test_main.h"
 #include "watchlist/watchlist_panel.h"
 
 using namespace zorvik;
@@ -81,5 +82,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(WatchlistPanelPictureTest)
+ZORVIK_QTEST_MAIN(WatchlistPanelPictureTest)
 #include "watchlist_panel_picture_test.moc"

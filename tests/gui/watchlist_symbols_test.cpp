@@ -20,6 +20,7 @@
 #include "storage/text_codec.h"
 #include "support/fixture_market.h"
 #include "support/qt_recording_prompter.h"
+#include "support/qt_test_main.h"
 
 using namespace zorvik;
 
@@ -237,5 +238,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(WatchlistSymbolsTest)
+ZORVIK_QTEST_MAIN(WatchlistSymbolsTest)
 #include "watchlist_symbols_test.moc"

@@ -12,6 +12,7 @@
 
 #include "lookup/code_directory.h"
 #include "lookup/embedded_directory.h"
+#include "support/qt_test_main.h"
 
 namespace zorvik {
 namespace {
@@ -220,5 +221,5 @@ private slots:
 
 }  // namespace zorvik
 
-QTEST_MAIN(zorvik::WizardWindowTest)
+ZORVIK_QTEST_MAIN(zorvik::WizardWindowTest)
 #include "wizard_window_test.moc"
