@@ -25,8 +25,9 @@ stage_done() {
 # GoogleTest headers are parsed once per batch instead of once per file, which
 # on two cores saves more time than any other switch.
 unity="-DCMAKE_UNITY_BUILD=ON"
-# gold links the test programs in a fifth of the time of the default linker.
-linker="-fuse-ld=gold"
+# lld links the test programs in a fifth of the time of the default linker,
+# for gcc and clang alike.
+linker="-fuse-ld=lld"
 # Ninja starts a target's compilations before the libraries it links are
 # built, where make waits for each whole target: on two cores that keeps both
 # busy. Build folders made by an earlier run keep their generator.

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "barstore/bar_store.h"
+#include "cli_settings.h"
 #include "lookup/code_directory.h"
 #include "market/curl_fetcher.h"
 #include "market/settings.h"
@@ -45,12 +46,6 @@ struct ScanRequest {
     int jobs = 4;
     double rate = 8;
 };
-
-fs::path executableDir() {
-    std::error_code error;
-    auto path = fs::read_symlink("/proc/self/exe", error);
-    return error ? fs::current_path(error) : path.parent_path();
-}
 
 UnixSeconds systemNow() {
     using namespace std::chrono;
@@ -128,11 +123,11 @@ std::function<void(const ScanProgress&)> progressBar() {
 }
 
 ExitStatus runScanCommand(const ScanRequest& request) {
-    const Settings settings = readSettings(executableDir());
+    const Settings& settings = cliSettings();
     const std::vector<ScanTarget> targets = chooseTargets(request, settings);
     if (targets.empty()) return failWith(ExitStatus::Failed, "the code directory lists no securities");
 
-    const fs::path storePath = settings.dataDir / "bars.db";
+    const fs::path storePath = barStorePath();
     std::error_code error;
     // Offline, a scan only reads: a missing store is not created.
     const bool storeMissing = request.offline && !fs::exists(storePath, error) && !error;
