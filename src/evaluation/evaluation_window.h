@@ -24,7 +24,7 @@ public:
     EvaluationPicture(QWidget* parent, QSize size, double logicalDpi);
 
     QtSurface& surface() { return m_surface; }
-    const QPixmap& picture() const { return m_surface.pixmap(); }
+    const QPixmap& picture() { return m_surface.pixmap(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

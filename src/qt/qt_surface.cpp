@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPen>
 #include <cmath>
+#include <utility>
 
 #include "chart/line_pixels.h"
 #include "qt/back_buffer.h"
@@ -39,6 +40,7 @@ QtSurface::QtSurface(QSize logicalSize, double logicalDpi, double devicePixelRat
 }
 
 QPainter& QtSurface::painter() {
+    if (m_target) return *m_target;
     if (!m_painter) {
         m_painter = std::make_unique<QPainter>(&m_pixmap);
         m_linePen.reset();
@@ -47,12 +49,13 @@ QPainter& QtSurface::painter() {
     return *m_painter;
 }
 
-void QtSurface::finish() const {
+void QtSurface::finish() {
     m_painter.reset();
     m_linePen.reset();
 }
 
-const QPixmap& QtSurface::pixmap() const {
+const QPixmap& QtSurface::pixmap() {
+    makeBuffer();
     finish();
     return m_pixmap;
 }
@@ -61,14 +64,83 @@ void QtSurface::resize(QSize logicalSize, double logicalDpi, double devicePixelR
     finish();
     m_size = logicalSize.expandedTo(QSize(1, 1));
     m_scale = TwipsScale(logicalDpi);
-    m_pixmap = backBufferPixmap(m_size * devicePixelRatio);
-    m_pixmap.setDevicePixelRatio(devicePixelRatio);
-    m_pixmap.fill(Qt::black);
+    m_devicePixelRatio = devicePixelRatio;
     // Without a user scale: twips from the top-left corner, y downwards.
     m_left = 0;
     m_top = 0;
     m_right = innerWidthTwips();
     m_bottom = innerHeightTwips();
+    if (!m_buffered) {
+        deferBuffer();
+        return;
+    }
+    m_pixmap = backBufferPixmap(m_size * devicePixelRatio);
+    m_pixmap.setDevicePixelRatio(devicePixelRatio);
+    m_pixmap.fill(Qt::black);
+}
+
+void QtSurface::deferBuffer() {
+    finish();
+    m_buffered = false;
+    m_pixmap = QPixmap();
+    // A new buffer starts black.
+    m_kept.clear();
+    m_keptScale = {m_left, m_top, m_right, m_bottom};
+    keep({.kind = DrawKind::Clear, .color = {0, 0, 0}});
+}
+
+void QtSurface::makeBuffer() {
+    if (m_buffered) return;
+    m_buffered = true;
+    m_pixmap = backBufferPixmap(m_size * m_devicePixelRatio);
+    m_pixmap.setDevicePixelRatio(m_devicePixelRatio);
+    replay(std::exchange(m_kept, {}));
+}
+
+void QtSurface::paintOn(QPainter& painter) {
+    if (m_buffered) return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    m_target = &painter;
+    m_linePen.reset();
+    m_smoothing = false;
+    replay(m_kept);
+    m_target = nullptr;
+    m_linePen.reset();
+    painter.restore();
+}
+
+void QtSurface::keep(DrawCall call) {
+    m_kept.push_back(std::move(call));
+}
+
+void QtSurface::replay(const std::vector<DrawCall>& calls) {
+    m_left = m_keptScale[0];
+    m_top = m_keptScale[1];
+    m_right = m_keptScale[2];
+    m_bottom = m_keptScale[3];
+    for (const DrawCall& call : calls) {
+        switch (call.kind) {
+            case DrawKind::UserScale:
+                setUserScale(call.scale[0], call.scale[1], call.scale[2], call.scale[3]);
+                break;
+            case DrawKind::Clear:
+                clear(call.color);
+                break;
+            case DrawKind::Line:
+                line(call.points[0], call.points[1], call.color, call.width, call.style);
+                break;
+            case DrawKind::Rect:
+                rect(call.points[0], call.points[1], call.color);
+                break;
+            case DrawKind::Circle:
+                circle(call.points[0], call.size, call.color);
+                break;
+            case DrawKind::Text:
+                text(call.points[0], call.text, call.color, call.size, call.bold);
+                break;
+        }
+    }
 }
 
 double QtSurface::innerWidthTwips() const {
@@ -80,6 +152,7 @@ double QtSurface::innerHeightTwips() const {
 
 void QtSurface::setUserScale(double left, double top, double right, double bottom) {
     if (left == right || top == bottom) return;  // a degenerate scale is skipped
+    if (keepsCalls()) keep({.kind = DrawKind::UserScale, .scale = {left, top, right, bottom}});
     m_left = left;
     m_top = top;
     m_right = right;
@@ -99,11 +172,27 @@ Point QtSurface::fromPixels(QPointF pixels) const {
 }
 
 void QtSurface::clear(Rgb background) {
+    if (keepsCalls()) {
+        // What was kept before is painted over.
+        m_kept.clear();
+        m_keptScale = {m_left, m_top, m_right, m_bottom};
+        keep({.kind = DrawKind::Clear, .color = background});
+        return;
+    }
+    if (m_target) {
+        m_target->fillRect(QRect(QPoint(0, 0), m_size), toQColor(background));
+        return;
+    }
     finish();
     m_pixmap.fill(toQColor(background));
 }
 
 void QtSurface::line(Point from, Point to, Rgb color, int widthPx, LineStyle style) {
+    if (keepsCalls()) {
+        keep(
+            {.kind = DrawKind::Line, .points = {from, to}, .color = color, .width = widthPx, .style = style});
+        return;
+    }
     QPointF a = toPixels(from);
     QPointF b = toPixels(to);
     if (!finite(a) || !finite(b)) return;
@@ -141,6 +230,10 @@ void QtSurface::line(Point from, Point to, Rgb color, int widthPx, LineStyle sty
 }
 
 void QtSurface::rect(Point corner1, Point corner2, Rgb color) {
+    if (keepsCalls()) {
+        keep({.kind = DrawKind::Rect, .points = {corner1, corner2}, .color = color});
+        return;
+    }
     QPointF a = toPixels(corner1);
     QPointF b = toPixels(corner2);
     if (!finite(a) || !finite(b)) return;
@@ -153,6 +246,10 @@ void QtSurface::rect(Point corner1, Point corner2, Rgb color) {
 }
 
 void QtSurface::circle(Point centre, double radius, Rgb color) {
+    if (keepsCalls()) {
+        keep({.kind = DrawKind::Circle, .points = {centre}, .color = color, .size = radius});
+        return;
+    }
     QPointF c = toPixels(centre);
     double r = std::abs(radius / (m_right - m_left) * m_size.width());
     if (!finite(c) || !std::isfinite(r)) return;
@@ -167,6 +264,15 @@ void QtSurface::circle(Point centre, double radius, Rgb color) {
 
 void QtSurface::text(Point topLeft, const std::string& utf8, Rgb color, double points, bool bold) {
     if (utf8.empty()) return;
+    if (keepsCalls()) {
+        keep({.kind = DrawKind::Text,
+              .points = {topLeft},
+              .color = color,
+              .text = utf8,
+              .size = points,
+              .bold = bold});
+        return;
+    }
     QPointF p = toPixels(topLeft);
     if (!finite(p)) return;
     const int pixels = textPixels(points);

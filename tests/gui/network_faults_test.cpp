@@ -25,7 +25,7 @@ const char* const kDelayPastTimeout = "delay3";
 constexpr int kEveryPanel = -1;
 
 // Pixels of a falling candle or bar, a colour nothing but bars is drawn in.
-int fallingBarPixels(const ChartPanelWidget* panel) {
+int fallingBarPixels(ChartPanelWidget* panel) {
     const QImage image = panel->surface().pixmap().toImage().convertToFormat(QImage::Format_RGB32);
     const QRgb falling = qRgb(palette::falling.r, palette::falling.g, palette::falling.b);
     int count = 0;
