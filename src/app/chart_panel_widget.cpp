@@ -253,15 +253,15 @@ void ChartPanelWidget::paintEvent(QPaintEvent* event) {
     } else {
         // A part (the crosshair moved) is copied from the back buffer, made
         // now if it is still to come.
-        const QPixmap& picture = m_surface.pixmap();
+        const QImage& picture = m_surface.image();
         const double ratio = picture.devicePixelRatio();
         // Rectangle by rectangle: a rectangular clip keeps the blit and the hairs
         // on the raster engine's fast paths, where a clip to the whole region (a
         // cross of hair strips) is tested pixel by pixel along the lines.
         for (const QRect& part : event->region()) {
             painter.setClipRect(part);
-            painter.drawPixmap(QRectF(part), picture,
-                               QRectF(QPointF(part.topLeft()) * ratio, QSizeF(part.size()) * ratio));
+            painter.drawImage(QRectF(part), picture,
+                              QRectF(QPointF(part.topLeft()) * ratio, QSizeF(part.size()) * ratio));
             paintOverlay(painter, part);
         }
         painter.setClipping(false);

@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPen>
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -42,7 +43,10 @@ QtSurface::QtSurface(QSize logicalSize, double logicalDpi, double devicePixelRat
 QPainter& QtSurface::painter() {
     if (m_target) return *m_target;
     if (!m_painter) {
-        m_painter = std::make_unique<QPainter>(&m_pixmap);
+        // The pixels first: a shared image is copied now, so the painter
+        // paints where solid lines are written.
+        m_pixels = reinterpret_cast<QRgb*>(m_image.bits());
+        m_painter = std::make_unique<QPainter>(&m_image);
         m_linePen.reset();
         m_smoothing = false;
     }
@@ -54,10 +58,12 @@ void QtSurface::finish() {
     m_linePen.reset();
 }
 
-const QPixmap& QtSurface::pixmap() {
+const QImage& QtSurface::image() {
     makeBuffer();
     finish();
-    return m_pixmap;
+    // The caller may keep a copy: the next write makes the image its own again.
+    m_pixels = nullptr;
+    return m_image;
 }
 
 void QtSurface::resize(QSize logicalSize, double logicalDpi, double devicePixelRatio) {
@@ -74,15 +80,17 @@ void QtSurface::resize(QSize logicalSize, double logicalDpi, double devicePixelR
         deferBuffer();
         return;
     }
-    m_pixmap = backBufferPixmap(m_size * devicePixelRatio);
-    m_pixmap.setDevicePixelRatio(devicePixelRatio);
-    m_pixmap.fill(Qt::black);
+    m_image = backBufferImage(m_size * devicePixelRatio);
+    m_image.setDevicePixelRatio(devicePixelRatio);
+    m_image.fill(Qt::black);
+    m_pixels = nullptr;
 }
 
 void QtSurface::deferBuffer() {
     finish();
     m_buffered = false;
-    m_pixmap = QPixmap();
+    m_image = QImage();
+    m_pixels = nullptr;
     // A new buffer starts black.
     m_kept.clear();
     m_keptScale = {m_left, m_top, m_right, m_bottom};
@@ -92,8 +100,9 @@ void QtSurface::deferBuffer() {
 void QtSurface::makeBuffer() {
     if (m_buffered) return;
     m_buffered = true;
-    m_pixmap = backBufferPixmap(m_size * m_devicePixelRatio);
-    m_pixmap.setDevicePixelRatio(m_devicePixelRatio);
+    m_image = backBufferImage(m_size * m_devicePixelRatio);
+    m_image.setDevicePixelRatio(m_devicePixelRatio);
+    m_pixels = nullptr;
     replay(std::exchange(m_kept, {}));
 }
 
@@ -184,7 +193,8 @@ void QtSurface::clear(Rgb background) {
         return;
     }
     finish();
-    m_pixmap.fill(toQColor(background));
+    m_image.fill(toQColor(background));
+    m_pixels = nullptr;
 }
 
 void QtSurface::line(Point from, Point to, Rgb color, int widthPx, LineStyle style) {
@@ -196,7 +206,6 @@ void QtSurface::line(Point from, Point to, Rgb color, int widthPx, LineStyle sty
     QPointF a = toPixels(from);
     QPointF b = toPixels(to);
     if (!finite(a) || !finite(b)) return;
-    QPainter& p = painter();
     if (style == LineStyle::Solid) {
         // Filled as the rectangles of pixels it covers: a panel draws
         // thousands of short 2-pixel lines, and stroking them with a pen
@@ -206,15 +215,22 @@ void QtSurface::line(Point from, Point to, Rgb color, int widthPx, LineStyle sty
         m_linePixels.clear();
         appendLinePixels({a.x(), a.y()}, {b.x(), b.y()}, widthPx, m_size.width(), m_size.height(),
                          m_linePixels);
-        // Smoothing would send every rectangle through the general rasteriser.
+        // Smoothing would send every rectangle through the general rasteriser;
+        // off, as a later box (rect) expects it whichever way the line went.
         if (m_smoothing) {
-            p.setRenderHint(QPainter::Antialiasing, false);
+            painter().setRenderHint(QPainter::Antialiasing, false);
             m_smoothing = false;
         }
         const QColor fill = toQColor(color);
+        if (directPixels()) {
+            fillDirect(m_linePixels, fill.rgb());
+            return;
+        }
+        QPainter& p = painter();
         for (const PixelRect& r : m_linePixels) p.fillRect(QRect(r.x, r.y, r.width, r.height), fill);
         return;
     }
+    QPainter& p = painter();
     const LinePen wanted{color, widthPx, style};
     if (m_linePen != wanted) {
         m_smoothing = false;
@@ -287,6 +303,31 @@ void QtSurface::text(Point topLeft, const std::string& utf8, Rgb color, double p
     painter.setPen(toQColor(color));
     m_linePen.reset();
     painter.drawText(clampFar(p) + QPointF(0, m_fontAscent), QString::fromUtf8(utf8));
+}
+
+QRgb* QtSurface::directPixels() {
+    if (m_target || !m_buffered || m_image.devicePixelRatio() != 1 ||
+        m_image.format() != QImage::Format_RGB32)
+        return nullptr;
+    if (!m_pixels) m_pixels = reinterpret_cast<QRgb*>(m_image.bits());
+    return m_pixels;
+}
+
+void QtSurface::fillDirect(const std::vector<PixelRect>& rects, QRgb color) {
+    // A solid opaque fill writes the colour itself, as the painter's fillRect
+    // does; a few pixels a rectangle cost less than a painter call each.
+    QRgb* pixels = directPixels();
+    const qsizetype stride = m_image.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+    const int width = m_image.width();
+    const int height = m_image.height();
+    for (const PixelRect& r : rects) {
+        const int left = std::max(r.x, 0);
+        const int right = std::min(r.x + r.width, width);
+        const int top = std::max(r.y, 0);
+        const int bottom = std::min(r.y + r.height, height);
+        for (int y = top; y < bottom; ++y)
+            std::fill(pixels + y * stride + left, pixels + y * stride + right, color);
+    }
 }
 
 int QtSurface::textPixels(double points) const {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QFont>
+#include <QImage>
 #include <QPainter>
-#include <QPixmap>
 #include <QPointF>
 #include <QSize>
 #include <array>
@@ -17,16 +17,16 @@
 
 namespace zorvik {
 
-/// A Surface painting into a QPixmap back buffer, the persistent picture of a
+/// A Surface painting into a QImage back buffer, the persistent picture of a
 /// panel. Twips map to logical pixels at the given logical DPI (1440 twips per
-/// inch); the pixmap has the screen's device pixel ratio so it stays sharp on
+/// inch); the image has the screen's device pixel ratio so it stays sharp on
 /// high-DPI screens.
 ///
 /// The back buffer may also wait: after deferBuffer() the calls since the
 /// last clear are kept instead of painted, and paintOn() paints them straight
 /// onto a widget's painter, so a first view costs no buffer to make, fill
 /// and copy. The buffer is made from the kept calls when it is first needed
-/// (makeBuffer(), pixmap()), with the same pixels.
+/// (makeBuffer(), image()), with the same pixels.
 class QtSurface final : public Surface {
 public:
     QtSurface(QSize logicalSize, double logicalDpi, double devicePixelRatio);
@@ -48,7 +48,7 @@ public:
 
     /// The picture, its buffer made first where it waits; ends any painting
     /// in progress first.
-    const QPixmap& pixmap();
+    const QImage& image();
     QSize logicalSize() const { return m_size; }
     double logicalDpi() const { return m_scale.logicalDpi(); }
     const TwipsScale& twipsScale() const { return m_scale; }
@@ -73,6 +73,11 @@ private:
     // painted on another painter, that one.
     QPainter& painter();
     void finish();
+    /// The back buffer's pixels where solid lines are written straight into
+    /// them (one device pixel per logical pixel, no other painter); null
+    /// where they go through the painter.
+    QRgb* directPixels();
+    void fillDirect(const std::vector<PixelRect>& rects, QRgb color);
     /// Whether calls are kept rather than painted.
     bool keepsCalls() const { return !m_buffered && !m_target; }
     void keep(DrawCall call);
@@ -88,8 +93,11 @@ private:
     double m_right = 0;
     double m_bottom = 0;
     double m_devicePixelRatio = 1;
-    QPixmap m_pixmap;
+    QImage m_image;
     std::unique_ptr<QPainter> m_painter;
+    /// m_image's pixels as last asked for; null once the image may have
+    /// been shared or re-made since, so that they are asked for again.
+    QRgb* m_pixels = nullptr;
     bool m_buffered = true;
     /// While the buffer waits: the calls since the picture was last cleared
     /// (the first one a clear), and the user scale in force before them.

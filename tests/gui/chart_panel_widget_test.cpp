@@ -87,7 +87,7 @@ struct HairRows {
 // hair, where a line's end pixel may fall. Without rows: no hair at all.
 void checkColumn(ChartPanelWidget* panel, int x, std::optional<HairRows> rows, const QColor& hair = {}) {
     const QImage shown = rgb(panel->grab().toImage());
-    const QImage picture = rgb(panel->surface().pixmap().toImage());
+    const QImage picture = rgb(panel->surface().image());
     for (int y = 0; y < shown.height(); ++y) {
         const QString where = QStringLiteral("panel %1 at (%2, %3)").arg(panel->index()).arg(x).arg(y);
         if (rows && y >= rows->from && y <= rows->to) {
@@ -179,9 +179,9 @@ private slots:
         for (ChartPanelWidget* panel : three.panels) {
             QtSurface buffered(QSize(ThreePanels::kWidth, ThreePanels::kHeight), 96, 1);
             ThreePanels::drawPricePanel(buffered, panel->index());
-            const QImage expected = rgb(buffered.pixmap().toImage());
+            const QImage expected = rgb(buffered.image());
             QCOMPARE(firstView.copy(panel->geometry()), expected);
-            QCOMPARE(rgb(panel->surface().pixmap().toImage()), expected);
+            QCOMPARE(rgb(panel->surface().image()), expected);
             // Painted again from the buffer.
             panel->repaint();
             QCOMPARE(three.shown().copy(panel->geometry()), expected);
