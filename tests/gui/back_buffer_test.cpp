@@ -5,6 +5,8 @@
 #include <QtTest>
 #include <cstdint>
 
+#include "qt/qt_surface.h"
+
 using namespace zorvik;
 
 class BackBufferTest : public QObject {
@@ -49,6 +51,22 @@ private slots:
         QCOMPARE(buffer.pixelColor(0, 0), QColor(Qt::green));
         QCOMPARE(copy.pixelColor(0, 0), QColor(Qt::blue));
         QCOMPARE(first.pixelColor(0, 0), QColor(Qt::blue));
+    }
+
+    // Solid lines are written into the surface's buffer itself: a picture
+    // taken from it before keeps its pixels, and the next one shows the line.
+    void aPictureTakenKeepsItsPixelsWhenLinesFollow() {
+        QtSurface surface(QSize(40, 30), 1440, 1.0);  // a twip per pixel
+        surface.clear({0, 0, 255});
+        surface.line({0, 5}, {40, 5}, {0, 255, 0}, 2, LineStyle::Solid);
+        const QImage before = surface.image();
+        surface.line({0, 10}, {40, 10}, {255, 0, 0}, 2, LineStyle::Solid);
+        const QImage after = surface.image();
+        QCOMPARE(before.pixelColor(20, 5), QColor(Qt::green));
+        QCOMPARE(before.pixelColor(20, 10), QColor(Qt::blue));
+        QCOMPARE(after.pixelColor(20, 5), QColor(Qt::green));
+        QCOMPARE(after.pixelColor(20, 10), QColor(Qt::red));
+        QCOMPARE(after.pixelColor(20, 20), QColor(Qt::blue));
     }
 };
 
