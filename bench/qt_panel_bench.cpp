@@ -44,7 +44,7 @@ void redrawPricePanel(benchmark::State& state) {
     for (auto _ : state) {
         storePanelResult(results, settings.panelIndex,
                          DRAW_KXT(surface, trend, settings, ChartLayout{}, shortDate));
-        benchmark::DoNotOptimize(surface.pixmap().cacheKey());
+        benchmark::DoNotOptimize(surface.image().cacheKey());
     }
     state.SetLabel("144 candles, 3840x700 px");
 }

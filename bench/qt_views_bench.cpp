@@ -58,7 +58,7 @@ void runView(benchmark::State& state, ViewPlan (*makePlan)(const PanelSettings&)
     for (auto _ : state) {
         drawPlan(session, plan, kept, panels);
         // Ends the painters, so the pictures are complete as the widgets blit them.
-        for (const QtSurface& s : surfaces) benchmark::DoNotOptimize(s.pixmap().cacheKey());
+        for (QtSurface& s : surfaces) benchmark::DoNotOptimize(s.image().cacheKey());
     }
     state.SetLabel("three 1380x300 px panels");
 }

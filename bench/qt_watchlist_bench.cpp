@@ -45,7 +45,7 @@ void redrawWatchlist(benchmark::State& state) {
     QtSurface surface(QSize(220, 560), 96, 1);
     for (auto _ : state) {
         benchmark::DoNotOptimize(DRAW_MY(surface, list, 0).rows.size());
-        benchmark::DoNotOptimize(surface.pixmap().cacheKey());
+        benchmark::DoNotOptimize(surface.image().cacheKey());
     }
 }
 BENCHMARK(redrawWatchlist)->Arg(1)->Arg(5000)->Unit(benchmark::kMillisecond);

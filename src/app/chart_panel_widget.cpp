@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 
+#include "app/after_first_paint.h"
 #include "chart/chart_palette.h"
 #include "chart/info_box_place.h"
 #include "chart/readout_box_span.h"
@@ -87,6 +88,10 @@ ChartPanelWidget::ChartPanelWidget(int index, const PanelOverlay& overlay, QWidg
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // The first view is painted straight from the drawers' calls; the back
+    // buffer the crosshair is painted over comes once the view is on screen.
+    m_surface.deferBuffer();
+    afterFirstEnabledPaint(this, [this] { m_surface.makeBuffer(); });
 }
 
 void ChartPanelWidget::place(const QRect& geometry) {
@@ -238,19 +243,29 @@ void ChartPanelWidget::updateOverlay() {
 void ChartPanelWidget::paintEvent(QPaintEvent* event) {
     m_overlay = placedOverlay();
     m_paintedOverlay = overlayRegion(m_overlay);
-    const QPixmap& picture = m_surface.pixmap();
-    const double ratio = picture.devicePixelRatio();
     QPainter painter(this);
-    // Rectangle by rectangle: a rectangular clip keeps the blit and the hairs
-    // on the raster engine's fast paths, where a clip to the whole region (a
-    // cross of hair strips) is tested pixel by pixel along the lines.
-    for (const QRect& part : event->region()) {
-        painter.setClipRect(part);
-        painter.drawPixmap(QRectF(part), picture,
-                           QRectF(QPointF(part.topLeft()) * ratio, QSizeF(part.size()) * ratio));
-        paintOverlay(painter, part);
+    const bool whole = event->region() == QRegion(rect());
+    if (!m_surface.hasBuffer() && whole) {
+        // The whole panel without a back buffer yet (the first view): the
+        // drawers' calls are painted straight onto the window.
+        m_surface.paintOn(painter);
+        paintOverlay(painter, rect());
+    } else {
+        // A part (the crosshair moved) is copied from the back buffer, made
+        // now if it is still to come.
+        const QImage& picture = m_surface.image();
+        const double ratio = picture.devicePixelRatio();
+        // Rectangle by rectangle: a rectangular clip keeps the blit and the hairs
+        // on the raster engine's fast paths, where a clip to the whole region (a
+        // cross of hair strips) is tested pixel by pixel along the lines.
+        for (const QRect& part : event->region()) {
+            painter.setClipRect(part);
+            painter.drawImage(QRectF(part), picture,
+                              QRectF(QPointF(part.topLeft()) * ratio, QSizeF(part.size()) * ratio));
+            paintOverlay(painter, part);
+        }
+        painter.setClipping(false);
     }
-    painter.setClipping(false);
     // The info box once, whole: it is opaque, so painting it past the
     // parts repaints only its own pixels, and its texts are drawn once.
     if (m_overlay.info.visible) {

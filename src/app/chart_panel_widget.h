@@ -14,14 +14,17 @@ namespace zorvik {
 
 /// One chart panel: blits the drawers' back buffer, then paints the crosshair
 /// hairs, value box and bar info box of its overlay on top. The overlay never enters the
-/// picture, so a mouse move repaints without re-running a drawer.
+/// picture, so a mouse move repaints without re-running a drawer. Its first
+/// view is painted straight from the drawers' calls; the back buffer is made
+/// after that paint, or sooner when a part of the panel is repainted first.
 class ChartPanelWidget final : public QWidget {
     Q_OBJECT
 public:
     ChartPanelWidget(int index, const PanelOverlay& overlay, QWidget* parent);
 
-    /// Moves and sizes the panel and re-creates its back buffer at once, so a
-    /// drawer can paint into it before the widget is shown.
+    /// Moves and sizes the panel and its surface, so a drawer can draw on it
+    /// before the widget is shown: into a new back buffer at once, or, before
+    /// the buffer is made, into the calls the first paint paints.
     void place(const QRect& geometry);
 
     QtSurface& surface() { return m_surface; }

@@ -87,10 +87,13 @@ int main(int argc, char* argv[]) {
     // Drawing the icon loads the SVG support of Qt: not before the first view.
     zorvik::afterFirstEnabledPaint(
         window.panel(2), [] { QApplication::setWindowIcon(QIcon(QStringLiteral(":/zorvik/zorvik.svg"))); });
-    // The network library loads while the first view is laid out, drawn and
-    // painted, on a thread of its own; the view's downloads find it loaded.
-    // Not earlier: loading it holds the loader's lock, which building and
-    // showing the window need.
-    const std::future<void> networkLoaded = std::async(std::launch::async, zorvik::loadCurl);
+    // The network library loads on a thread of its own once the first view
+    // is on screen. Not earlier: loading it holds the loader's lock, which
+    // building and showing the window need, and so does the first paint,
+    // whose large fills start the painting threads.
+    std::future<void> networkLoaded;
+    zorvik::afterFirstEnabledPaint(window.panel(2), [&networkLoaded] {
+        networkLoaded = std::async(std::launch::async, zorvik::loadCurl);
+    });
     return app.exec();
 }

@@ -259,10 +259,12 @@ void FrmMain::deleteFromWatchlist() {
 }
 
 void FrmMain::saveSnapshot() {
-    const SnapshotOutcome outcome = SAPC({&m_panels[0]->surface().pixmap(), &m_panels[1]->surface().pixmap(),
-                                          &m_panels[2]->surface().pixmap()},
-                                         logicalDpiX(), m_session.security, m_session.settings.periodLabel,
-                                         m_session.bars, m_deps.settings.dataDir);
+    const std::array<QPixmap, 3> pictures{QPixmap::fromImage(m_panels[0]->surface().image()),
+                                          QPixmap::fromImage(m_panels[1]->surface().image()),
+                                          QPixmap::fromImage(m_panels[2]->surface().image())};
+    const SnapshotOutcome outcome =
+        SAPC({&pictures[0], &pictures[1], &pictures[2]}, logicalDpiX(), m_session.security,
+             m_session.settings.periodLabel, m_session.bars, m_deps.settings.dataDir);
     m_deps.prompter->inform(this, snapshotConfirmation(outcome));
 }
 

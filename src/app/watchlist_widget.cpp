@@ -18,7 +18,7 @@ void WatchlistWidget::place(const QRect& geometry) {
 
 void WatchlistWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.drawPixmap(0, 0, m_surface.pixmap());
+    painter.drawImage(0, 0, m_surface.image());
 }
 
 void WatchlistWidget::mousePressEvent(QMouseEvent* event) {

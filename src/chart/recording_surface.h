@@ -15,11 +15,11 @@ enum class DrawKind { UserScale, Clear, Line, Rect, Circle, Text };
 /// Unused fields keep their defaults.
 struct DrawCall {
     DrawKind kind = DrawKind::Clear;
-    std::vector<Point> points;  ///< line: from, to; rect: two corners; circle: centre; text: top-left
-    Rgb color{};                ///< clear: the background
-    int width = 0;              ///< line width in pixels
+    std::vector<Point> points{};  ///< line: from, to; rect: two corners; circle: centre; text: top-left
+    Rgb color{};                  ///< clear: the background
+    int width = 0;                ///< line width in pixels
     LineStyle style = LineStyle::Solid;  ///< line style
-    std::string text;                    ///< UTF-8
+    std::string text{};                  ///< UTF-8
     double size = 0;                     ///< text: points; circle: radius in user x units
     bool bold = false;
     std::array<double, 4> scale{};  ///< user scale: left, top, right, bottom

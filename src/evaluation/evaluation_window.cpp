@@ -33,7 +33,7 @@ EvaluationPicture::EvaluationPicture(QWidget* parent, QSize size, double logical
 
 void EvaluationPicture::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.drawPixmap(0, 0, m_surface.pixmap());
+    painter.drawImage(0, 0, m_surface.image());
 }
 
 void EvaluationPicture::keyPressEvent(QKeyEvent* event) {

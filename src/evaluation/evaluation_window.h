@@ -24,7 +24,7 @@ public:
     EvaluationPicture(QWidget* parent, QSize size, double logicalDpi);
 
     QtSurface& surface() { return m_surface; }
-    const QPixmap& picture() const { return m_surface.pixmap(); }
+    const QImage& picture() { return m_surface.image(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -45,17 +45,15 @@ Mapping* mapHugePageAligned(std::size_t bytes) {
 
 }  // namespace
 
-QPixmap backBufferPixmap(QSize devicePixels) {
+QImage backBufferImage(QSize devicePixels) {
     const QImage::Format format = QImage::Format_RGB32;
     const qsizetype bytesPerLine = qsizetype{devicePixels.width()} * 4;
     const std::size_t bytes = static_cast<std::size_t>(bytesPerLine) * std::size_t(devicePixels.height());
-    if (devicePixels.isEmpty() || bytes < kHugePage) return QPixmap(devicePixels);
+    if (devicePixels.isEmpty() || bytes < kHugePage) return QImage(devicePixels, format);
     Mapping* mapping = mapHugePageAligned(bytes);
-    if (!mapping) return QPixmap(devicePixels);
-    QImage pixels(static_cast<uchar*>(mapping->start), devicePixels.width(), devicePixels.height(),
+    if (!mapping) return QImage(devicePixels, format);
+    return QImage(static_cast<uchar*>(mapping->start), devicePixels.width(), devicePixels.height(),
                   bytesPerLine, format, unmap, mapping);
-    // Taken over without a copy: the pixmap keeps drawing into this memory.
-    return QPixmap::fromImage(std::move(pixels), Qt::NoFormatConversion);
 }
 
 }  // namespace zorvik

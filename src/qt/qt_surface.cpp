@@ -3,7 +3,9 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPen>
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "chart/line_pixels.h"
 #include "qt/back_buffer.h"
@@ -39,36 +41,115 @@ QtSurface::QtSurface(QSize logicalSize, double logicalDpi, double devicePixelRat
 }
 
 QPainter& QtSurface::painter() {
+    if (m_target) return *m_target;
     if (!m_painter) {
-        m_painter = std::make_unique<QPainter>(&m_pixmap);
+        // The pixels first: a shared image is copied now, so the painter
+        // paints where solid lines are written.
+        m_pixels = reinterpret_cast<QRgb*>(m_image.bits());
+        m_painter = std::make_unique<QPainter>(&m_image);
         m_linePen.reset();
         m_smoothing = false;
     }
     return *m_painter;
 }
 
-void QtSurface::finish() const {
+void QtSurface::finish() {
     m_painter.reset();
     m_linePen.reset();
 }
 
-const QPixmap& QtSurface::pixmap() const {
+const QImage& QtSurface::image() {
+    makeBuffer();
     finish();
-    return m_pixmap;
+    // The caller may keep a copy: the next write makes the image its own again.
+    m_pixels = nullptr;
+    return m_image;
 }
 
 void QtSurface::resize(QSize logicalSize, double logicalDpi, double devicePixelRatio) {
     finish();
     m_size = logicalSize.expandedTo(QSize(1, 1));
     m_scale = TwipsScale(logicalDpi);
-    m_pixmap = backBufferPixmap(m_size * devicePixelRatio);
-    m_pixmap.setDevicePixelRatio(devicePixelRatio);
-    m_pixmap.fill(Qt::black);
+    m_devicePixelRatio = devicePixelRatio;
     // Without a user scale: twips from the top-left corner, y downwards.
     m_left = 0;
     m_top = 0;
     m_right = innerWidthTwips();
     m_bottom = innerHeightTwips();
+    if (!m_buffered) {
+        deferBuffer();
+        return;
+    }
+    m_image = backBufferImage(m_size * devicePixelRatio);
+    m_image.setDevicePixelRatio(devicePixelRatio);
+    m_image.fill(Qt::black);
+    m_pixels = nullptr;
+}
+
+void QtSurface::deferBuffer() {
+    finish();
+    m_buffered = false;
+    m_image = QImage();
+    m_pixels = nullptr;
+    // A new buffer starts black.
+    m_kept.clear();
+    m_keptScale = {m_left, m_top, m_right, m_bottom};
+    keep({.kind = DrawKind::Clear, .color = {0, 0, 0}});
+}
+
+void QtSurface::makeBuffer() {
+    if (m_buffered) return;
+    m_buffered = true;
+    m_image = backBufferImage(m_size * m_devicePixelRatio);
+    m_image.setDevicePixelRatio(m_devicePixelRatio);
+    m_pixels = nullptr;
+    replay(std::exchange(m_kept, {}));
+}
+
+void QtSurface::paintOn(QPainter& painter) {
+    if (m_buffered) return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    m_target = &painter;
+    m_linePen.reset();
+    m_smoothing = false;
+    replay(m_kept);
+    m_target = nullptr;
+    m_linePen.reset();
+    painter.restore();
+}
+
+void QtSurface::keep(DrawCall call) {
+    m_kept.push_back(std::move(call));
+}
+
+void QtSurface::replay(const std::vector<DrawCall>& calls) {
+    m_left = m_keptScale[0];
+    m_top = m_keptScale[1];
+    m_right = m_keptScale[2];
+    m_bottom = m_keptScale[3];
+    for (const DrawCall& call : calls) {
+        switch (call.kind) {
+            case DrawKind::UserScale:
+                setUserScale(call.scale[0], call.scale[1], call.scale[2], call.scale[3]);
+                break;
+            case DrawKind::Clear:
+                clear(call.color);
+                break;
+            case DrawKind::Line:
+                line(call.points[0], call.points[1], call.color, call.width, call.style);
+                break;
+            case DrawKind::Rect:
+                rect(call.points[0], call.points[1], call.color);
+                break;
+            case DrawKind::Circle:
+                circle(call.points[0], call.size, call.color);
+                break;
+            case DrawKind::Text:
+                text(call.points[0], call.text, call.color, call.size, call.bold);
+                break;
+        }
+    }
 }
 
 double QtSurface::innerWidthTwips() const {
@@ -80,6 +161,7 @@ double QtSurface::innerHeightTwips() const {
 
 void QtSurface::setUserScale(double left, double top, double right, double bottom) {
     if (left == right || top == bottom) return;  // a degenerate scale is skipped
+    if (keepsCalls()) keep({.kind = DrawKind::UserScale, .scale = {left, top, right, bottom}});
     m_left = left;
     m_top = top;
     m_right = right;
@@ -99,15 +181,31 @@ Point QtSurface::fromPixels(QPointF pixels) const {
 }
 
 void QtSurface::clear(Rgb background) {
+    if (keepsCalls()) {
+        // What was kept before is painted over.
+        m_kept.clear();
+        m_keptScale = {m_left, m_top, m_right, m_bottom};
+        keep({.kind = DrawKind::Clear, .color = background});
+        return;
+    }
+    if (m_target) {
+        m_target->fillRect(QRect(QPoint(0, 0), m_size), toQColor(background));
+        return;
+    }
     finish();
-    m_pixmap.fill(toQColor(background));
+    m_image.fill(toQColor(background));
+    m_pixels = nullptr;
 }
 
 void QtSurface::line(Point from, Point to, Rgb color, int widthPx, LineStyle style) {
+    if (keepsCalls()) {
+        keep(
+            {.kind = DrawKind::Line, .points = {from, to}, .color = color, .width = widthPx, .style = style});
+        return;
+    }
     QPointF a = toPixels(from);
     QPointF b = toPixels(to);
     if (!finite(a) || !finite(b)) return;
-    QPainter& p = painter();
     if (style == LineStyle::Solid) {
         // Filled as the rectangles of pixels it covers: a panel draws
         // thousands of short 2-pixel lines, and stroking them with a pen
@@ -117,15 +215,22 @@ void QtSurface::line(Point from, Point to, Rgb color, int widthPx, LineStyle sty
         m_linePixels.clear();
         appendLinePixels({a.x(), a.y()}, {b.x(), b.y()}, widthPx, m_size.width(), m_size.height(),
                          m_linePixels);
-        // Smoothing would send every rectangle through the general rasteriser.
+        // Smoothing would send every rectangle through the general rasteriser;
+        // off, as a later box (rect) expects it whichever way the line went.
         if (m_smoothing) {
-            p.setRenderHint(QPainter::Antialiasing, false);
+            painter().setRenderHint(QPainter::Antialiasing, false);
             m_smoothing = false;
         }
         const QColor fill = toQColor(color);
+        if (directPixels()) {
+            fillDirect(m_linePixels, fill.rgb());
+            return;
+        }
+        QPainter& p = painter();
         for (const PixelRect& r : m_linePixels) p.fillRect(QRect(r.x, r.y, r.width, r.height), fill);
         return;
     }
+    QPainter& p = painter();
     const LinePen wanted{color, widthPx, style};
     if (m_linePen != wanted) {
         m_smoothing = false;
@@ -141,6 +246,10 @@ void QtSurface::line(Point from, Point to, Rgb color, int widthPx, LineStyle sty
 }
 
 void QtSurface::rect(Point corner1, Point corner2, Rgb color) {
+    if (keepsCalls()) {
+        keep({.kind = DrawKind::Rect, .points = {corner1, corner2}, .color = color});
+        return;
+    }
     QPointF a = toPixels(corner1);
     QPointF b = toPixels(corner2);
     if (!finite(a) || !finite(b)) return;
@@ -153,6 +262,10 @@ void QtSurface::rect(Point corner1, Point corner2, Rgb color) {
 }
 
 void QtSurface::circle(Point centre, double radius, Rgb color) {
+    if (keepsCalls()) {
+        keep({.kind = DrawKind::Circle, .points = {centre}, .color = color, .size = radius});
+        return;
+    }
     QPointF c = toPixels(centre);
     double r = std::abs(radius / (m_right - m_left) * m_size.width());
     if (!finite(c) || !std::isfinite(r)) return;
@@ -167,6 +280,15 @@ void QtSurface::circle(Point centre, double radius, Rgb color) {
 
 void QtSurface::text(Point topLeft, const std::string& utf8, Rgb color, double points, bool bold) {
     if (utf8.empty()) return;
+    if (keepsCalls()) {
+        keep({.kind = DrawKind::Text,
+              .points = {topLeft},
+              .color = color,
+              .text = utf8,
+              .size = points,
+              .bold = bold});
+        return;
+    }
     QPointF p = toPixels(topLeft);
     if (!finite(p)) return;
     const int pixels = textPixels(points);
@@ -181,6 +303,31 @@ void QtSurface::text(Point topLeft, const std::string& utf8, Rgb color, double p
     painter.setPen(toQColor(color));
     m_linePen.reset();
     painter.drawText(clampFar(p) + QPointF(0, m_fontAscent), QString::fromUtf8(utf8));
+}
+
+QRgb* QtSurface::directPixels() {
+    if (m_target || !m_buffered || m_image.devicePixelRatio() != 1 ||
+        m_image.format() != QImage::Format_RGB32)
+        return nullptr;
+    if (!m_pixels) m_pixels = reinterpret_cast<QRgb*>(m_image.bits());
+    return m_pixels;
+}
+
+void QtSurface::fillDirect(const std::vector<PixelRect>& rects, QRgb color) {
+    // A solid opaque fill writes the colour itself, as the painter's fillRect
+    // does; a few pixels a rectangle cost less than a painter call each.
+    QRgb* pixels = directPixels();
+    const qsizetype stride = m_image.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+    const int width = m_image.width();
+    const int height = m_image.height();
+    for (const PixelRect& r : rects) {
+        const int left = std::max(r.x, 0);
+        const int right = std::min(r.x + r.width, width);
+        const int top = std::max(r.y, 0);
+        const int bottom = std::min(r.y + r.height, height);
+        for (int y = top; y < bottom; ++y)
+            std::fill(pixels + y * stride + left, pixels + y * stride + right, color);
+    }
 }
 
 int QtSurface::textPixels(double points) const {

@@ -1,33 +1,54 @@
 #pragma once
 
 #include <QFont>
+#include <QImage>
 #include <QPainter>
-#include <QPixmap>
 #include <QPointF>
 #include <QSize>
+#include <array>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "chart/line_pixels.h"
+#include "chart/recording_surface.h"
 #include "chart/surface.h"
 #include "qt/twips_scale.h"
 
 namespace zorvik {
 
-/// A Surface painting into a QPixmap back buffer, the persistent picture of a
+/// A Surface painting into a QImage back buffer, the persistent picture of a
 /// panel. Twips map to logical pixels at the given logical DPI (1440 twips per
-/// inch); the pixmap has the screen's device pixel ratio so it stays sharp on
+/// inch); the image has the screen's device pixel ratio so it stays sharp on
 /// high-DPI screens.
+///
+/// The back buffer may also wait: after deferBuffer() the calls since the
+/// last clear are kept instead of painted, and paintOn() paints them straight
+/// onto a widget's painter, so a first view costs no buffer to make, fill
+/// and copy. The buffer is made from the kept calls when it is first needed
+/// (makeBuffer(), image()), with the same pixels.
 class QtSurface final : public Surface {
 public:
     QtSurface(QSize logicalSize, double logicalDpi, double devicePixelRatio);
 
-    /// Re-creates the back buffer at a new size (the picture is cleared).
+    /// Re-creates the back buffer at a new size (the picture is cleared);
+    /// while the buffer waits, it goes on waiting at the new size.
     void resize(QSize logicalSize, double logicalDpi, double devicePixelRatio);
 
-    /// The picture; ends any painting in progress first.
-    const QPixmap& pixmap() const;
+    /// Drops the back buffer: calls are kept, not painted, until makeBuffer().
+    void deferBuffer();
+    /// Whether the back buffer exists (it does unless deferBuffer() was called
+    /// and the buffer has not been made since).
+    bool hasBuffer() const { return m_buffered; }
+    /// Makes the back buffer from the kept calls; nothing when it exists.
+    void makeBuffer();
+    /// Paints the kept calls, the picture of a surface whose buffer waits, with
+    /// `painter`, whose logical pixels are the surface's.
+    void paintOn(QPainter& painter);
+
+    /// The picture, its buffer made first where it waits; ends any painting
+    /// in progress first.
+    const QImage& image();
     QSize logicalSize() const { return m_size; }
     double logicalDpi() const { return m_scale.logicalDpi(); }
     const TwipsScale& twipsScale() const { return m_scale; }
@@ -48,9 +69,20 @@ public:
 
 private:
     // One painter stays open across the calls of a draw: opening a painter per
-    // primitive costs more than the primitive itself.
+    // primitive costs more than the primitive itself. While kept calls are
+    // painted on another painter, that one.
     QPainter& painter();
-    void finish() const;
+    void finish();
+    /// The back buffer's pixels where solid lines are written straight into
+    /// them (one device pixel per logical pixel, no other painter); null
+    /// where they go through the painter.
+    QRgb* directPixels();
+    void fillDirect(const std::vector<PixelRect>& rects, QRgb color);
+    /// Whether calls are kept rather than painted.
+    bool keepsCalls() const { return !m_buffered && !m_target; }
+    void keep(DrawCall call);
+    /// Runs the kept calls again, from the user scale in force before them.
+    void replay(const std::vector<DrawCall>& calls);
     /// The pixel size of a text of `points` points.
     int textPixels(double points) const;
 
@@ -60,8 +92,18 @@ private:
     double m_top = 0;
     double m_right = 0;
     double m_bottom = 0;
-    QPixmap m_pixmap;
-    mutable std::unique_ptr<QPainter> m_painter;
+    double m_devicePixelRatio = 1;
+    QImage m_image;
+    std::unique_ptr<QPainter> m_painter;
+    /// m_image's pixels as last asked for; null once the image may have
+    /// been shared or re-made since, so that they are asked for again.
+    QRgb* m_pixels = nullptr;
+    bool m_buffered = true;
+    /// While the buffer waits: the calls since the picture was last cleared
+    /// (the first one a clear), and the user scale in force before them.
+    std::vector<DrawCall> m_kept;
+    std::array<double, 4> m_keptScale{};
+    QPainter* m_target = nullptr;  ///< the painter paintOn() paints with, while it runs
     /// The pixels of the solid line being drawn, kept to save an allocation
     /// per line.
     std::vector<PixelRect> m_linePixels;
@@ -75,7 +117,7 @@ private:
         bool operator==(const LinePen&) const = default;
     };
     /// Nothing while the painter's pen or antialiasing differs from a line's.
-    mutable std::optional<LinePen> m_linePen;
+    std::optional<LinePen> m_linePen;
     /// Whether the painter smooths edges (a circle turns it on).
     bool m_smoothing = false;
     // The font of the last text call: a panel prints all its texts in one

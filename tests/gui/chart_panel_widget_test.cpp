@@ -11,6 +11,7 @@
 #include "chart/kline_drawer.h"
 #include "chart/store_panel_result.h"
 #include "market/day_bars.h"
+#include "qt/qt_surface.h"
 #include "support/fixture_file.h"
 #include "support/qt_test_main.h"
 
@@ -52,15 +53,19 @@ struct ThreePanels {
 
     // A day-bar price panel in each: the drawer sets the panel coordinate system.
     void draw() {
-        const TrendTable trend = MSTB(parseDayBars(fixtureBytes("tencent_day_sh000001.txt")), 144);
-        for (int i = 0; i < 3; ++i) {
-            PanelSettings settings;
-            settings.panelIndex = i;
-            storePanelResult(results, i,
-                             DRAW_KXT(panels[i]->surface(), trend, settings, ChartLayout{},
-                                      [](const DateTime&) { return "d"; }));
-        }
+        for (int i = 0; i < 3; ++i) storePanelResult(results, i, drawPricePanel(panels[i]->surface(), i));
     }
+
+    // The picture draw() gives panel `panel`.
+    static PriceDrawResult drawPricePanel(Surface& surface, int panel) {
+        const TrendTable trend = MSTB(parseDayBars(fixtureBytes("tencent_day_sh000001.txt")), 144);
+        PanelSettings settings;
+        settings.panelIndex = panel;
+        return DRAW_KXT(surface, trend, settings, ChartLayout{}, [](const DateTime&) { return "d"; });
+    }
+
+    // What the screen shows of the window, as its backing store holds it.
+    QImage shown() const { return rgb(window.screen()->grabWindow(window.winId()).toImage()); }
 
     // The mouse at a logical pixel of one panel, as FrmMain passes it on.
     void moveMouse(int panel, QPoint mouse) {
@@ -83,7 +88,7 @@ struct HairRows {
 // hair, where a line's end pixel may fall. Without rows: no hair at all.
 void checkColumn(ChartPanelWidget* panel, int x, std::optional<HairRows> rows, const QColor& hair = {}) {
     const QImage shown = rgb(panel->grab().toImage());
-    const QImage picture = rgb(panel->surface().pixmap().toImage());
+    const QImage picture = rgb(panel->surface().image());
     for (int y = 0; y < shown.height(); ++y) {
         const QString where = QStringLiteral("panel %1 at (%2, %3)").arg(panel->index()).arg(x).arg(y);
         if (rows && y >= rows->from && y <= rows->to) {
@@ -155,10 +160,66 @@ private slots:
             three.moveMouse(step % 3, moves[step % std::size(moves)]);
             QCoreApplication::sendPostedEvents(&three.window, QEvent::UpdateRequest);
 
-            const QImage shown = rgb(three.window.screen()->grabWindow(three.window.winId()).toImage());
             const QImage fresh = rgb(three.window.grab().toImage());
-            QCOMPARE(shown, fresh);
+            QCOMPARE(three.shown(), fresh);
         }
+    }
+
+    // The first paint puts the drawers' picture on screen without a back
+    // buffer; the buffer is made after it. Both show the picture a surface
+    // painting into its buffer at once draws.
+    void firstViewIsPaintedBeforeTheBackBufferIsMade() {
+        ThreePanels three;
+        for (PanelOverlay& overlay : three.results.overlays) overlay.vertical.visible = false;
+        three.draw();
+        for (ChartPanelWidget* panel : three.panels) QVERIFY(!panel->surface().hasBuffer());
+        three.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&three.window));
+        const QImage firstView = three.shown();
+        for (ChartPanelWidget* panel : three.panels) QTRY_VERIFY(panel->surface().hasBuffer());
+        for (ChartPanelWidget* panel : three.panels) {
+            QtSurface buffered(QSize(ThreePanels::kWidth, ThreePanels::kHeight), 96, 1);
+            ThreePanels::drawPricePanel(buffered, panel->index());
+            const QImage expected = rgb(buffered.image());
+            QCOMPARE(firstView.copy(panel->geometry()), expected);
+            QCOMPARE(rgb(panel->surface().image()), expected);
+            // Painted again from the buffer.
+            panel->repaint();
+            QCOMPARE(three.shown().copy(panel->geometry()), expected);
+        }
+    }
+
+    // A crosshair move that comes before the back buffer was made (the view
+    // drawn, painted whole, the buffer still to come) makes the buffer and
+    // leaves the screen as the same move does over panels with their buffers.
+    void hairsMovedBeforeTheBackBufferIsMadeShowAsLater() {
+        const QPoint mouse(400, 150);
+        std::array<QImage, 2> screens;
+        for (const bool bufferFirst : {false, true}) {
+            ThreePanels three;
+            three.draw();
+            three.window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&three.window));
+            for (ChartPanelWidget* panel : three.panels) {
+                if (bufferFirst) {
+                    panel->surface().makeBuffer();
+                } else {
+                    panel->surface().deferBuffer();
+                }
+            }
+            three.draw();
+            for (ChartPanelWidget* panel : three.panels) panel->repaint();
+            for (ChartPanelWidget* panel : three.panels) QCOMPARE(panel->surface().hasBuffer(), bufferFirst);
+
+            three.moveMouse(1, mouse);
+            QCoreApplication::sendPostedEvents(&three.window, QEvent::UpdateRequest);
+            for (ChartPanelWidget* panel : three.panels) QVERIFY(panel->surface().hasBuffer());
+            screens[bufferFirst ? 1 : 0] = three.shown();
+            QCOMPARE(screens[bufferFirst ? 1 : 0], rgb(three.window.grab().toImage()));
+            QCOMPARE(screens[bufferFirst ? 1 : 0].pixelColor(mouse.x(), ThreePanels::kHeight + 10),
+                     kMovedHair);
+        }
+        QCOMPARE(screens[0], screens[1]);
     }
 };
 

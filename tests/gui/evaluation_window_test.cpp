@@ -87,7 +87,7 @@ private slots:
         // The picture: 18 bull votes make the whole bar red; outside it the
         // background. Sample points in twips: (1800, 4100) on the bar,
         // (6000, 6500) below everything.
-        const QImage picture = window->PIC_AI->picture().toImage();
+        const QImage picture = window->PIC_AI->picture();
         QCOMPARE(picture.pixelColor(twipsToPixels(1800), twipsToPixels(4100)), QColor(255, 0, 0));
         QCOMPARE(picture.pixelColor(twipsToPixels(3500), twipsToPixels(4100)), QColor(255, 0, 0));
         QCOMPARE(picture.pixelColor(twipsToPixels(6000), twipsToPixels(6500)), QColor(40, 40, 40));
@@ -117,7 +117,7 @@ private slots:
         auto count = [&](const QString&) { ++clipboardCalls; };
         QPointer<FrmAI> slot;
         FrmAI* first = FrmAI::open(slot, nullptr, risingBelowPrice(), kIndex, count);
-        const QImage before = first->PIC_AI->picture().toImage();
+        const QImage before = first->PIC_AI->picture();
 
         EvaluationTable changed = risingBelowPrice();
         for (EvaluationRow& row : changed) row.direction = -1.0;
@@ -126,7 +126,7 @@ private slots:
         QCOMPARE(second, first);
         QCOMPARE(openEvaluationWindows(), 1);
         QCOMPARE(clipboardCalls, 1);  // not redrawn, clipboard untouched
-        QCOMPARE(first->PIC_AI->picture().toImage(), before);
+        QCOMPARE(first->PIC_AI->picture(), before);
         QCOMPARE(first->windowTitle(), QStringLiteral("贵州茅台600519") + kCaptionTail);
     }
 

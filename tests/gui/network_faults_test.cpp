@@ -26,8 +26,8 @@ const char* const kDelayPastTimeout = "delay3";
 constexpr int kEveryPanel = -1;
 
 // Pixels of a falling candle or bar, a colour nothing but bars is drawn in.
-int fallingBarPixels(const ChartPanelWidget* panel) {
-    const QImage image = panel->surface().pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+int fallingBarPixels(ChartPanelWidget* panel) {
+    const QImage image = panel->surface().image().convertToFormat(QImage::Format_RGB32);
     const QRgb falling = qRgb(palette::falling.r, palette::falling.g, palette::falling.b);
     int count = 0;
     for (int y = 0; y < image.height(); ++y) {

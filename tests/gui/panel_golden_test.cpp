@@ -88,7 +88,7 @@ class PanelGoldenTest : public QObject {
     void compareWithGolden(const Drawer& draw, QSize size, const QString& name) {
         QtSurface surface(size, kDpi, 1);
         draw(surface);
-        const QImage image = surface.pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage image = surface.image().convertToFormat(QImage::Format_RGB32);
         const QString path = QStringLiteral(ZORVIK_SOURCE_DIR "/tests/gui/golden/") + name;
         if (qEnvironmentVariableIsSet("ZORVIK_UPDATE_GOLDEN")) {
             QVERIFY(image.save(path));

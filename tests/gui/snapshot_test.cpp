@@ -117,10 +117,10 @@ private slots:
         QCOMPARE(onScreen.pixelColor(px(5450), px(700)), QColor(0, 0, 255));
 
         // ...but not in the snapshot made of the back buffers.
-        const QImage image = composeSnapshot(
-            {&panels[0]->surface().pixmap(), &panels[1]->surface().pixmap(), &panels[2]->surface().pixmap()},
-            kDpi);
-        const QImage buffer = panels[0]->surface().pixmap().toImage();
+        std::array<QPixmap, 3> buffers;
+        for (int i = 0; i < 3; ++i) buffers[i] = QPixmap::fromImage(panels[i]->surface().image());
+        const QImage image = composeSnapshot({&buffers[0], &buffers[1], &buffers[2]}, kDpi);
+        const QImage buffer = panels[0]->surface().image();
         for (QPoint p : {QPoint(px(4200), px(300)), QPoint(px(5450), px(700))}) {
             QCOMPARE(image.pixelColor(p), buffer.pixelColor(p));
             QCOMPARE(image.pixelColor(p), kCanvas);

@@ -73,8 +73,8 @@ private slots:
         DRAW_MY(panel, list, top);
         QtSurface everyRecord(size, kDpi, 1.0);
         drawEveryRecord(everyRecord, records, top);
-        const QImage drawn = panel.pixmap().toImage();
-        QVERIFY(drawn == everyRecord.pixmap().toImage());
+        const QImage drawn = panel.image();
+        QVERIFY(drawn == everyRecord.image());
 
         RecordingSurface recording(size.width() * 15.0, size.height() * 15.0);
         DRAW_MY(recording, list, top);
