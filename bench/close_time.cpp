@@ -64,7 +64,7 @@ int main(int argc, char* argv[]) {
     CurlFetcher network;
     QtPrompter prompter;
     Settings settings;
-    settings.sinaUrl = settings.tencentUrl = baseUrl;
+    settings.sinaUrl = settings.tencentUrl = settings.quoteUrl = baseUrl;
     settings.dataDir = argv[3];
     // The stand-in counts the requests of every earlier run too.
     const int before = faultsTaken(baseUrl);

@@ -71,7 +71,7 @@ def first_view_figures(build, runs):
         with open(screen, "w") as f:
             json.dump(starting.SCREEN, f)
         env = dict(os.environ,
-                   ZORVIK_SINA_URL=market.base, ZORVIK_TENCENT_URL=market.base,
+                   ZORVIK_SINA_URL=market.base, ZORVIK_TENCENT_URL=market.base, ZORVIK_QUOTE_URL=market.base,
                    ZORVIK_DIRECTORY_URL=market.base, ZORVIK_DATA_DIR=data_dir,
                    ZORVIK_EXIT_AFTER_FIRST_VIEW="1",
                    QT_QPA_PLATFORM="offscreen:configfile=" + screen,
@@ -82,6 +82,7 @@ def first_view_figures(build, runs):
         age_store(data_dir)
         unreachable = starting.closed_port_url()
         offline_env = dict(env, ZORVIK_SINA_URL=unreachable, ZORVIK_TENCENT_URL=unreachable,
+                           ZORVIK_QUOTE_URL=unreachable,
                            ZORVIK_DIRECTORY_URL=unreachable)
         offline = [starting.time_first_view(program, offline_env)[0] for _ in range(runs)]
     times = [t for t, _ in results]
@@ -159,6 +160,13 @@ def main():
     upgrade = next(iter(upgrade.values()))
     add("bar store: upgrade a whole-market store of schema 1 (%.0f MiB), once after the first view"
         % upgrade[1].get("file_MiB", 0), upgrade[0], "ms", 5000)
+    quotes = benchmark_medians(build, "qt_quotes_bench", ".", reps)
+    add("quote reply of 60 codes: GBK decoded and read", quotes["readQuoteReply/60"][0], "ms", 1)
+    for scale in ("1", "2"):
+        add("watchlist redraw, 200 records with quotes, 473x1000 px at scale %s" % scale,
+            quotes["redrawWatchlistWithQuotes/200/" + scale][0], "ms", 16)
+        add("watchlist redraw, 200 records, the plain panel, 217x1000 px at scale %s" % scale,
+            quotes["redrawWatchlistPlain/200/" + scale][0], "ms", 16)
     full = benchmark_medians(build, "bar_store_bench", "BM_FullStoreSize", reps)
     full = next(iter(full.values()))[1]
 
@@ -171,6 +179,8 @@ def main():
         % (start["store_mib"], start["big_ms"]), start["big_to_small"], "x", 1.1)
     add("start with a 5000-record watchlist / with one (%.0f ms), paired" % start["listed_ms"],
         start["listed_to_small"], "x", 1.1)
+    add("start with the quote columns on / off (%.0f ms / %.0f ms), paired"
+        % (start["small_ms"], start["quotes_off_ms"]), start["quotes_on_to_off"], "x", 1.1)
     add("peak resident memory at first view, %.0f MiB store (max %.1f MiB)"
         % (start["store_mib"], start["big_mib_max"]), start["big_mib"], "MiB", 80)
     add("zorvik-cli scan --symbols (100) --offline, %.0f MiB store" % start["store_mib"],

@@ -36,6 +36,7 @@ void switchViewFromStore(benchmark::State& state) {
     Settings settings;
     settings.sinaUrl = "http://sina";
     settings.tencentUrl = "http://qq";
+    settings.quoteUrl = "http://qt";
     settings.dataDir = dataDir.path().toStdString();
     MainWindowDeps deps{settings, &market, &prompter, [](const std::string&) { return std::nullopt; }};
     deps.clock = [] { return kAfterTheClose; };

@@ -103,22 +103,30 @@ def start_figures(build, runs, programs=None, watchlist_records=5000):
         shutil.copytree(small_dir, listed_dir)
         write_watchlist(small_dir, 1)
         write_watchlist(listed_dir, watchlist_records)
+        # The same small store with the watchlist's quote columns off (设置/显示行情).
+        quotes_off_dir = os.path.join(scratch, "quotes-off")
+        shutil.copytree(small_dir, quotes_off_dir)
+        with open(os.path.join(quotes_off_dir, "zorvik.ini"), "a") as f:
+            f.write("showQuotes=0\n")
         screen = os.path.join(scratch, "screen.json")
         with open(screen, "w") as f:
             json.dump(SCREEN, f)
         unreachable = closed_port_url()
         env = dict(os.environ, ZORVIK_SINA_URL=unreachable, ZORVIK_TENCENT_URL=unreachable,
+                   ZORVIK_QUOTE_URL=unreachable,
                    ZORVIK_DIRECTORY_URL=unreachable, ZORVIK_EXIT_AFTER_FIRST_VIEW="1",
                    QT_QPA_PLATFORM="offscreen:configfile=" + screen, XDG_RUNTIME_DIR=scratch)
         small_env = dict(env, ZORVIK_DATA_DIR=small_dir)
         big_env = dict(env, ZORVIK_DATA_DIR=big_dir)
         listed_env = dict(env, ZORVIK_DATA_DIR=listed_dir)
+        quotes_off_env = dict(env, ZORVIK_DATA_DIR=quotes_off_dir)
         bare = os.path.join(build, "bench", "bare_qt_window")
         program = os.path.join(programs, "zorvik")
 
-        for warm in ((bare, env), (program, small_env), (program, big_env), (program, listed_env)):
+        for warm in ((bare, env), (program, small_env), (program, big_env), (program, listed_env),
+                     (program, quotes_off_env)):
             time_first_view(*warm)  # untimed: fills the file and font caches
-        bare_s, small_s, big_s, big_mib, listed_s = [], [], [], [], []
+        bare_s, small_s, big_s, big_mib, listed_s, quotes_off_s = [], [], [], [], [], []
         for _ in range(runs):
             bare_s.append(time_first_view(bare, env)[0])
             small_s.append(time_first_view(program, small_env)[0])
@@ -126,6 +134,7 @@ def start_figures(build, runs, programs=None, watchlist_records=5000):
             big_s.append(seconds)
             big_mib.append(mib)
             listed_s.append(time_first_view(program, listed_env)[0])
+            quotes_off_s.append(time_first_view(program, quotes_off_env)[0])
 
         cli = os.path.join(programs, "zorvik-cli")
         with open(DIRECTORY_FILE, "rb") as f:
@@ -143,6 +152,8 @@ def start_figures(build, runs, programs=None, watchlist_records=5000):
         "big_to_small": statistics.median(g / s for g, s in zip(big_s, small_s)),
         "listed_ms": statistics.median(listed_s) * 1e3,
         "listed_to_small": statistics.median(l / s for l, s in zip(listed_s, small_s)),
+        "quotes_off_ms": statistics.median(quotes_off_s) * 1e3,
+        "quotes_on_to_off": statistics.median(s / o for s, o in zip(small_s, quotes_off_s)),
         "big_mib": statistics.median(big_mib),
         "big_mib_max": max(big_mib),
         "scan_s": statistics.median(scan_s),

@@ -10,6 +10,7 @@ namespace zorvik {
 struct AppPreferences {
     bool autoRefresh = true;       ///< the 设置/自动刷新 item is checked
     bool timeLinked = false;       ///< the 设置/时间联动 item is checked
+    bool showQuotes = true;        ///< the 设置/显示行情 item is checked: the watchlist's quote columns
     CurrentSecurity lastSecurity;  ///< the security shown last
 };
 

@@ -52,6 +52,8 @@ public:
     /// The bars to draw for `series`; a store found damaged while reading
     /// them is replaced.
     const BarTable& bars(const SeriesKey& series);
+    /// When the bars of `series` were last refreshed (SeriesFeed::refreshedAt).
+    std::optional<UnixSeconds> refreshedAt(const SeriesKey& series) { return m_feed.refreshedAt(series); }
     /// The feed, for what it says of the series and their downloads.
     const SeriesFeed& feed() const { return m_feed; }
 

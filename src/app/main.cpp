@@ -46,7 +46,7 @@ int main(int argc, char* argv[]) {
             std::fprintf(stderr, "zorvik: %s\n", qPrintable(error));
             return 2;
         }
-        settings.sinaUrl = settings.tencentUrl = base->toStdString();
+        settings.sinaUrl = settings.tencentUrl = settings.quoteUrl = base->toStdString();
         settings.directoryUrl = base->toStdString();
         // Synthetic bars, pictures and watchlist stay apart from the market's.
         settings.dataDir /= "demo";

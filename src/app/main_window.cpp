@@ -7,15 +7,20 @@
 #include <QLabel>
 #include <QLocale>
 #include <QStatusBar>
+#include <QTextDocument>
+#include <algorithm>
 
 #include "app/chart_area.h"
 #include "app/chart_panel_widget.h"
 #include "app/main_window_layout.h"
+#include "app/menu_tables.h"
 #include "app/panel_series.h"
 #include "app/startup_trace.h"
 #include "app/status_text.h"
 #include "archive/qt_snapshot.h"
 #include "qt/twips_scale.h"
+#include "quotes/provisional_bar.h"
+#include "quotes/quote_change.h"
 #include "scan/scan_targets.h"
 #include "scan/scan_window.h"
 
@@ -31,12 +36,19 @@ std::string systemShortDate(const DateTime& d) {
 FrmMain::FrmMain(MainWindowDeps deps)
     : m_deps(std::move(deps)),
       m_runner(m_deps),
+      m_quotes(
+          m_deps, m_runner.store(), [this] { return m_runner.now(); },
+          [this] { return m_preferences.autoRefresh; }),
       m_layout(*this, [this](bool first) { layoutPass(first); }),
       m_sideWindows(this, *m_deps.prompter, m_deps.settings.dataDir) {
     setWindowTitle(QStringLiteral("ZORVIK"));
     m_statusLine = new QLabel(this);
     m_statusLine->setObjectName(QStringLiteral("statusLine"));
     statusBar()->addWidget(m_statusLine, 1);
+    m_quoteLine = new QLabel(this);
+    m_quoteLine->setObjectName(QStringLiteral("quoteLine"));
+    m_quoteLine->setTextFormat(Qt::RichText);
+    statusBar()->addPermanentWidget(m_quoteLine);
     statusBar()->setSizeGripEnabled(false);
     auto* central = new QWidget(this);
     central->setAutoFillBackground(true);
@@ -44,6 +56,9 @@ FrmMain::FrmMain(MainWindowDeps deps)
 
     m_watchlistArea = new WatchlistArea(central, m_deps.settings.dataDir / "my.txt");
     connect(m_watchlistArea, &WatchlistArea::recordChosen, this, &FrmMain::showSecurity);
+    m_watchlistArea->setQuoteLookup([this](const std::string& symbol) { return m_quotes.quote(symbol); });
+    connect(m_watchlistArea, &WatchlistArea::drawn, this, &FrmMain::updateWantedQuotes);
+    connect(&m_quotes, &QuoteRunner::quotesTaken, this, &FrmMain::onQuotesTaken);
     connect(&m_runner.store(), &StoreKeeper::changed, this, &FrmMain::updateStatus);
     connect(&m_runner, &FeedRunner::replyTaken, this, &FrmMain::onReplyTaken);
     connect(&m_runner, &FeedRunner::olderPageTaken, this, &FrmMain::onOlderPageTaken);
@@ -79,6 +94,7 @@ FrmMain::~FrmMain() {
     // scan's threads read the feed runner's clock, so the scan ends first.
     m_runner.endDownloads();
     m_sideWindows.endScan();
+    m_quotes.stop();
     // Before the members go: the pool's tasks post to them.
     m_runner.stop();
 }
@@ -112,6 +128,13 @@ void FrmMain::startUp() {
 
     m_runner.start();
     startupTrace::mark("store open");
+    // The stored quotes of every record are shown at once, as of their time.
+    std::vector<std::string> symbols;
+    for (const WatchRecord& record : m_watchlistArea->watchlist().records()) symbols.push_back(record.symbol);
+    symbols.insert(symbols.end(), {kIndexItems[0].symbol, kIndexItems[1].symbol, m_session.security.symbol});
+    m_quotes.start(symbols);
+    updateQuoteStatus();
+    startupTrace::mark("stored quotes");
     m_plan = planGPSJ();
 }
 
@@ -135,8 +158,14 @@ void FrmMain::showEvent(QShowEvent* event) {
 }
 
 void FrmMain::layoutPass(bool first) {
+    // The quote columns show when chosen and the window is wide enough for them.
+    const TwipsScale scale(*this);
+    const bool columns =
+        m_preferences.showQuotes &&
+        watchlistWidthTwips(scale.twips(frameGeometry().width()).value, true) > kWatchlistPlainWidth;
+    if (columns != m_watchlistArea->quotesShown()) m_watchlistArea->setQuotesShown(columns);
     const MainWindowGeometry geometry =
-        mainWindowGeometry(frameGeometry().size(), statusBar()->sizeHint().height(), TwipsScale(*this));
+        mainWindowGeometry(frameGeometry().size(), statusBar()->sizeHint().height(), scale, columns);
     m_watchlistArea->place(geometry.list, geometry.scrollBarWidth, first);
     for (int i = 0; i < 3; ++i) m_panels[i]->place(geometry.panels[i]);
     // The first pass shows the start-up view; a later one (the user
@@ -165,8 +194,9 @@ void FrmMain::drawView(bool keepCrosshair) {
     // Read first, then computed and drawn, so that a start-up trace tells the two apart.
     for (std::size_t i = 0; i < m_plan.jobs.size(); ++i) {
         const SeriesKey series = seriesOf(m_plan.jobs[i], m_session.security.symbol);
-        const BarTable& bars = m_runner.bars(series);
-        m_chart->takeBars(i, bars, m_runner.feed().barsVersion(series));
+        int version = 0;
+        const BarTable& bars = drawnBars(series, version);
+        m_chart->takeBars(i, bars, version);
     }
     startupTrace::mark("bars read");
     m_chart->draw(keepCrosshair);
@@ -217,6 +247,91 @@ QString FrmMain::statusText() const {
     return m_statusLine->text();
 }
 
+QString FrmMain::quoteStatusText() const {
+    QTextDocument document;
+    document.setHtml(m_quoteLine->text());
+    return document.toPlainText();
+}
+
+const BarTable& FrmMain::drawnBars(const SeriesKey& series, int& version) {
+    const BarTable& bars = m_runner.bars(series);
+    version = m_runner.feed().barsVersion(series);
+    const QuoteShown* quote = m_quotes.quote(series.symbol);
+    if (series.period != BarPeriod::Day || !quote ||
+        !quoteIsNewerThanBars(*quote, m_runner.refreshedAt(series), m_runner.now())) {
+        m_provisional.erase(series);
+        return bars;
+    }
+    Provisional& provisional = m_provisional[series];
+    const int quoteVersion = m_quotes.refresh().version();
+    if (provisional.version == 0 || provisional.barsVersion != version ||
+        provisional.quoteVersion != quoteVersion) {
+        provisional =
+            Provisional{version, quoteVersion, m_nextProvisionalVersion--, withQuote(bars, quote->quote)};
+    }
+    version = provisional.version;
+    return provisional.bars;
+}
+
+void FrmMain::updateWantedQuotes() {
+    std::vector<std::string> symbols;
+    if (m_watchlistArea->quotesShown()) symbols = m_watchlistArea->symbolsOnScreen();
+    symbols.insert(symbols.end(), {kIndexItems[0].symbol, kIndexItems[1].symbol, m_session.security.symbol});
+    m_quotes.want(std::move(symbols));
+}
+
+void FrmMain::onQuotesTaken(bool changed) {
+    if (changed) {
+        m_watchlistArea->quotesChanged();
+        // The day panel on screen follows the quote of its security in a session.
+        const bool dayPanelShown =
+            std::any_of(m_plan.jobs.begin(), m_plan.jobs.end(), [&](const PanelJob& job) {
+                return seriesOf(job, m_session.security.symbol).period == BarPeriod::Day;
+            });
+        if (dayPanelShown && isEnabled() && inTradingSession(m_runner.now())) drawView(true);
+    }
+    updateQuoteStatus();
+}
+
+void FrmMain::updateQuoteStatus() {
+    const QString plainColor = m_quoteLine->palette().color(QPalette::WindowText).name();
+    auto part = [&](const std::string& symbol, const QString& name) {
+        const QuoteShown* shown = m_quotes.quote(symbol);
+        if (!shown) return name + QStringLiteral(" —");
+        const Quote& quote = shown->quote;
+        QString text = name + ' ';
+        QString color = plainColor;
+        if (quote.suspended()) {
+            text += QStringLiteral("停牌");
+        } else if (const auto change = quoteChange(quote)) {
+            text += QString::fromStdString(quotePriceText(quote.price) + " " + percentChangeText(*change));
+            if (change->direction > 0) color = QStringLiteral("#d00000");
+            if (change->direction < 0) color = QStringLiteral("#008000");
+        } else {
+            text += QString::fromStdString(quotePriceText(quote.price));
+        }
+        if (shown->fromStore) color = QStringLiteral("#808080");
+        return QStringLiteral("<span style=\"color:%1\">%2</span>").arg(color, text.toHtmlEscaped());
+    };
+    QStringList parts;
+    if (const auto failure = m_quotes.refresh().failure())
+        parts << QStringLiteral("行情离线（%1）").arg(failureWords(*failure)).toHtmlEscaped();
+    parts << part(kIndexItems[0].symbol, QStringLiteral("上证指数"))
+          << part(kIndexItems[1].symbol, QStringLiteral("深证成指"));
+    const std::string& onScreen = m_session.security.symbol;
+    const bool listed = std::any_of(m_watchlistArea->watchlist().records().begin(),
+                                    m_watchlistArea->watchlist().records().end(),
+                                    [&](const WatchRecord& record) { return record.symbol == onScreen; });
+    if (!listed && onScreen != kIndexItems[0].symbol && onScreen != kIndexItems[1].symbol)
+        parts << part(onScreen, QString::fromStdString(m_session.security.name));
+    m_quoteLine->setText(parts.join(QStringLiteral("&nbsp;&nbsp;")));
+}
+
+void FrmMain::showQuoteColumns(bool) {
+    // The layout pass shows or hides the columns as the preference and the width say.
+    m_layout.request();
+}
+
 void FrmMain::updateStatus() {
     m_statusLine->setText(m_runner.statusParts().join(QStringLiteral("；")));
 }
@@ -243,6 +358,8 @@ void FrmMain::showSecurity(const CurrentSecurity& security) {
     m_session.security = security;
     captionTitleItem();
     savePreferences();
+    updateWantedQuotes();
+    updateQuoteStatus();
     runView(planGPSJ());
 }
 

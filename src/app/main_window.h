@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <array>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "app/main_window_deps.h"
 #include "app/main_window_layout.h"
 #include "app/menu_bar.h"
+#include "app/quote_runner.h"
 #include "app/side_windows.h"
 #include "app/watchlist_area.h"
 #include "views/chart_session.h"
@@ -46,6 +48,11 @@ public:
     int downloadsStarted() const { return m_runner.feed().downloadsStarted(); }
     /// The text of the status line at the bottom of the window.
     QString statusText() const;
+    /// The quotes at the right of the status line, as plain text.
+    QString quoteStatusText() const;
+    /// The quote refresh, for what it shows.
+    const QuoteRunner& quotes() const { return m_quotes; }
+    WatchlistArea& watchlistArea() const { return *m_watchlistArea; }
     /// Whether the bar store is in use this run.
     bool hasStore() const { return m_runner.store().hasStore(); }
     const Watchlist& watchlist() const { return m_watchlistArea->watchlist(); }
@@ -102,6 +109,20 @@ private:
     void updateStatus();
     void onAutoRefreshDue();
     void savePreferences();
+    /// The symbols whose quotes are wanted: the watchlist's rows on screen
+    /// (with the quote columns shown), the two indices of the status line and
+    /// the security on screen.
+    void updateWantedQuotes();
+    /// A reply of the quote service came back.
+    void onQuotesTaken(bool changed);
+    /// The quotes at the right of the status line, and "行情离线（原因）".
+    void updateQuoteStatus();
+    /// The bars of a day series as drawn: in a session, with the newest bar
+    /// made to agree with a newer quote (a provisional bar); `version` is
+    /// what ChartArea::takeBars is given for them.
+    const BarTable& drawnBars(const SeriesKey& series, int& version);
+    /// 设置/显示行情 changed: lays the window out again, which shows or hides the quote columns.
+    void showQuoteColumns(bool on);
     /// Runs a multi-period view other than GPSJ, then captions the title item.
     void runCaptionedView(ViewPlan plan);
     /// Makes `security` current, shows its multi-period view and captions the title item.
@@ -122,6 +143,19 @@ private:
     QLabel* m_statusLine = nullptr;
 
     FeedRunner m_runner;
+    QuoteRunner m_quotes;
+    QLabel* m_quoteLine = nullptr;
+    /// Provisional day bars as last drawn, by series: the feed's bars version
+    /// and the quote version they were made from, the version given for them
+    /// (negative, so never one of the feed's) and the bars.
+    struct Provisional {
+        int barsVersion = 0;
+        int quoteVersion = 0;
+        int version = 0;
+        BarTable bars;
+    };
+    std::map<SeriesKey, Provisional> m_provisional;
+    int m_nextProvisionalVersion = -1;
     ViewPlan m_plan;  ///< the view on screen
     std::array<ChartPanelWidget*, 3> m_panels{};
     ChartArea* m_chart = nullptr;  ///< the panels as windows onto their series: crosshair, keys, zoom, scroll
@@ -129,6 +163,7 @@ private:
     QAction* m_munDM = nullptr;
     QAction* m_autoRefreshItem = nullptr;
     QAction* m_timeLinkItem = nullptr;
+    QAction* m_showQuotesItem = nullptr;
     int m_viewsDrawn = 0;
     LayoutPasses m_layout;
     /// Last, so that it goes first: the scan's threads read this window's clock and settings.

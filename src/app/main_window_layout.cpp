@@ -7,19 +7,26 @@
 #include <algorithm>
 
 #include "qt/twips_scale.h"
+#include "watchlist/watchlist_panel.h"
 
 namespace zorvik {
 namespace {
 
-constexpr double kWatchlistWidth = 3255;   // twips
 constexpr double kScrollBarWidth = 375;    // twips
 constexpr double kHeightAllowance = 1000;  // title bar, menu bar and borders
 constexpr double kWidthAllowance = 350;
 
 }  // namespace
 
-MainWindowGeometry mainWindowGeometry(QSize outer, int statusBarHeight, const TwipsScale& scale) {
+double watchlistWidthTwips(double outerWidthTwips, bool quotes) {
+    if (!quotes || outerWidthTwips < kQuotesWindowWidth) return kWatchlistPlainWidth;
+    return outerWidthTwips >= kWideQuotesWindowWidth ? kWatchlistWideQuotesWidth : kWatchlistQuotesWidth;
+}
+
+MainWindowGeometry mainWindowGeometry(QSize outer, int statusBarHeight, const TwipsScale& scale,
+                                      bool quotes) {
     const double outerW = scale.twips(outer.width()).value;
+    const double kWatchlistWidth = watchlistWidthTwips(outerW, quotes);
     const double outerH = scale.twips(outer.height()).value;
     const double statusHeight = scale.twips(statusBarHeight).value;
     const double listHeight = std::max(0.0, outerH - kHeightAllowance - statusHeight);

@@ -19,10 +19,23 @@ struct MainWindowGeometry {
     std::array<QRect, 3> panels;  ///< the chart panels, top to bottom
 };
 
-/// The watchlist at the left at its design width, the three panels stacked
-/// at its right sharing the height the title, menu and status bars leave.
+/// The watchlist's width in twips: kWatchlistPlainWidth without
+/// the quote columns, and on a window narrower than kQuotesWindowWidth twips,
+/// where the chart panels would be left too narrow for their info boxes;
+/// with them kWatchlistQuotesWidth, or kWatchlistWideQuotesWidth (涨跌 too)
+/// on a window at least kWideQuotesWindowWidth twips wide.
+double watchlistWidthTwips(double outerWidthTwips, bool quotes);
+/// The narrowest window, in twips, that shows the quote columns (1024 px at 96 dpi).
+inline constexpr double kQuotesWindowWidth = 15360;
+/// The narrowest window, in twips, whose watchlist shows 涨跌 too (1600 px at 96 dpi).
+inline constexpr double kWideQuotesWindowWidth = 24000;
+
+/// The watchlist at the left at its width (watchlistWidthTwips), the three
+/// panels stacked at its right sharing the height the title, menu and status
+/// bars leave, and the width left: the quote columns take it from them.
 /// A window too small for the panels gives them zero size.
-MainWindowGeometry mainWindowGeometry(QSize outer, int statusBarHeight, const TwipsScale& scale);
+MainWindowGeometry mainWindowGeometry(QSize outer, int statusBarHeight, const TwipsScale& scale,
+                                      bool quotes = false);
 
 /// Lays a window out once per run of resizes (a show, then a maximise, make
 /// one pass) and never before it is exposed: by then a window manager has

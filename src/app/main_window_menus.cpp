@@ -71,6 +71,12 @@ std::vector<MenuItem> FrmMain::menuItems() {
                      {},
                      {},
                      &AppPreferences::timeLinked});
+    items.push_back({QStringLiteral("munSZ"),
+                     QStringLiteral("munXSHQ"),
+                     QStringLiteral("显示行情"),
+                     {},
+                     {},
+                     &AppPreferences::showQuotes});
     items.push_back({{}, QStringLiteral("munScan"), QStringLiteral("自选扫描"), {}, [this] { openScan(); }});
     return items;
 }
@@ -82,16 +88,19 @@ void FrmMain::buildMenus() {
     buildMenuBar(*menuBar(), *this, menuItems(), menuCaptions, [this](bool AppPreferences::*field, bool on) {
         m_preferences.*field = on;
         savePreferences();
+        if (field == &AppPreferences::showQuotes) showQuoteColumns(on);
     });
     m_munDM = findChild<QAction*>(QStringLiteral("munDM"));
     m_autoRefreshItem = findChild<QAction*>(QStringLiteral("munZDSX"));
     m_timeLinkItem = findChild<QAction*>(QStringLiteral("munSJLD"));
+    m_showQuotesItem = findChild<QAction*>(QStringLiteral("munXSHQ"));
 }
 
 void FrmMain::showPreferencesInMenus() {
     // Set without saving the preferences they were read from.
     for (auto [item, on] : {std::pair{m_autoRefreshItem, m_preferences.autoRefresh},
-                            std::pair{m_timeLinkItem, m_preferences.timeLinked}}) {
+                            std::pair{m_timeLinkItem, m_preferences.timeLinked},
+                            std::pair{m_showQuotesItem, m_preferences.showQuotes}}) {
         QSignalBlocker quiet(item);
         item->setChecked(on);
     }

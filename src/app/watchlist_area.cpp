@@ -28,6 +28,28 @@ WatchlistArea::WatchlistArea(QWidget* parent, std::filesystem::path file)
 void WatchlistArea::load() {
     m_watchlist.MYGU(m_file);
     m_top = 0;
+    resort();
+}
+
+void WatchlistArea::setQuotesShown(bool shown) {
+    m_quotesShown = shown;
+    resort();
+}
+
+void WatchlistArea::quotesChanged() {
+    if (!m_quotesShown) return;
+    if (m_sort.key != QuoteSortKey::None) resort();
+    draw();
+}
+
+void WatchlistArea::resort() {
+    m_shown = sortedWatchlist(m_watchlist, m_quotesShown ? m_sort : QuoteSort{}, m_quoteLookup);
+}
+
+std::vector<std::string> WatchlistArea::symbolsOnScreen() const {
+    std::vector<std::string> symbols;
+    for (const WatchRecord& record : m_rows.rows) symbols.push_back(record.symbol);
+    return symbols;
 }
 
 void WatchlistArea::place(const QRect& list, int scrollBarWidth, bool fromTop) {
@@ -43,12 +65,16 @@ void WatchlistArea::place(const QRect& list, int scrollBarWidth, bool fromTop) {
 }
 
 void WatchlistArea::draw() {
-    m_rows = DRAW_MY(m_panel->surface(), m_watchlist, m_top);
+    // With the quote columns off, the panel is exactly the plain one.
+    m_rows = m_quotesShown ? drawWatchlistWithQuotes(m_panel->surface(), m_shown, m_top,
+                                                     WatchlistQuotes{m_quoteLookup, m_sort})
+                           : DRAW_MY(m_panel->surface(), m_shown, m_top);
     {
         QSignalBlocker quiet(m_scrollBar);
         m_scrollBar->setMaximum(m_rows.scrollMaximum);
     }
     m_panel->update();
+    emit drawn();
 }
 
 void WatchlistArea::save() {
@@ -58,25 +84,27 @@ void WatchlistArea::save() {
 bool WatchlistArea::add(const CurrentSecurity& security) {
     if (m_watchlist.ADMY(security) == AddResult::AlreadyPresent) return false;
     save();
+    resort();
     draw();
     return true;
 }
 
 void WatchlistArea::remove(const std::string& symbol) {
-    const std::optional<int> row = shownRowOf(m_watchlist, symbol);
+    const std::optional<int> row = shownRowOf(m_shown, symbol);
     if (m_watchlist.deleteRecord(symbol)) {
         m_deletedRow = row;
         save();
+        resort();
     }
     draw();
 }
 
 void WatchlistArea::page(int step, const std::string& onScreen) {
     const std::optional<int> row =
-        pagedRow(m_watchlist, PagingStart{onScreen, m_markedSymbol, m_deletedRow}, step);
+        pagedRow(m_shown, PagingStart{onScreen, m_markedSymbol, m_deletedRow}, step);
     if (!row) return;
     m_deletedRow.reset();
-    const WatchRecord record = recordAtShownRow(m_watchlist, *row);
+    const WatchRecord record = recordAtShownRow(m_shown, *row);
     m_markedSymbol = record.symbol;
     const TwipsScale scale(*m_panel);
     m_top = topKeepingRow(*row, m_top, rowsInView(scale.twips(m_panel->height()).value));
@@ -93,7 +121,18 @@ void WatchlistArea::page(int step, const std::string& onScreen) {
     emit recordChosen(CurrentSecurity{record.code, record.symbol, record.name});
 }
 
-void WatchlistArea::onPressed(double yTwips) {
+void WatchlistArea::onPressed(double xTwips, double yTwips) {
+    if (m_quotesShown) {
+        const TwipsScale scale(*m_panel);
+        const QuoteSortKey key = quoteHeaderAt(xTwips, yTwips, scale.twips(m_panel->width()).value);
+        if (key != QuoteSortKey::None) {
+            // The order shown changes; my.txt keeps its own.
+            m_sort = nextQuoteSort(m_sort, key);
+            resort();
+            draw();
+            return;
+        }
+    }
     std::optional<WatchRecord> record = recordAtClick(m_rows, yTwips);
     if (!record) return;  // below the last row, or scrolled past the oldest record
     drawClickMarker(m_panel->surface(), clickedRow(yTwips));
@@ -102,7 +141,10 @@ void WatchlistArea::onPressed(double yTwips) {
     m_deletedRow.reset();
     emit recordChosen(CurrentSecurity{record->code, record->symbol, record->name});
     // A record the window refuses to show keeps its place.
-    if (isMarketSymbol(record->symbol) && m_watchlist.UPMY(*record)) save();
+    if (isMarketSymbol(record->symbol) && m_watchlist.UPMY(*record)) {
+        save();
+        resort();
+    }
 }
 
 }  // namespace zorvik

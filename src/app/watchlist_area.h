@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "watchlist/quote_order.h"
 #include "watchlist/watchlist.h"
 #include "watchlist/watchlist_panel.h"
 
@@ -44,21 +45,44 @@ public:
     /// in view; emits recordChosen with it.
     void page(int step, const std::string& onScreen);
 
+    /// Where the quotes shown come from (set once, before the first draw).
+    void setQuoteLookup(QuoteLookup lookup) { m_quoteLookup = std::move(lookup); }
+    /// Whether the quote columns are shown (设置/显示行情); the caller places
+    /// the panel at its new width, which redraws it.
+    void setQuotesShown(bool shown);
+    bool quotesShown() const { return m_quotesShown; }
+    /// The quotes changed: the rows are sorted again when sorted by a quote, and drawn.
+    void quotesChanged();
+    /// The order of the rows (a click on a quote column's header changes it).
+    QuoteSort sort() const { return m_sort; }
+    /// The symbols of the rows drawn, top row first.
+    std::vector<std::string> symbolsOnScreen() const;
+
     const Watchlist& watchlist() const { return m_watchlist; }
+    /// The list as shown: the watchlist, or its records sorted by a quote column.
+    const Watchlist& shownList() const { return m_shown; }
     WatchlistWidget* panel() const { return m_panel; }
     QScrollBar* scrollBar() const { return m_scrollBar; }
 
 signals:
     /// A record was clicked or paged to: the window shows its security.
     void recordChosen(const CurrentSecurity& security);
+    /// The panel was drawn again (other rows may be on screen).
+    void drawn();
 
 private:
-    void onPressed(double yTwips);
+    void onPressed(double xTwips, double yTwips);
+    /// Orders the shown list again: the watchlist or its quotes changed, or the sort.
+    void resort();
 
     std::filesystem::path m_file;
     WatchlistWidget* m_panel;
     QScrollBar* m_scrollBar;
     Watchlist m_watchlist;
+    Watchlist m_shown;  ///< m_watchlist as the panel shows it (sorted or not)
+    QuoteLookup m_quoteLookup;
+    bool m_quotesShown = false;
+    QuoteSort m_sort;
     int m_top = 0;
     WatchlistRows m_rows;
     std::optional<std::string> m_markedSymbol;  ///< the record marked last

@@ -22,7 +22,8 @@ void WatchlistWidget::paintEvent(QPaintEvent*) {
 }
 
 void WatchlistWidget::mousePressEvent(QMouseEvent* event) {
-    emit pressedAt(m_surface.twipsScale().twips(event->position().y()).value);
+    emit pressedAt(m_surface.twipsScale().twips(event->position().x()).value,
+                   m_surface.twipsScale().twips(event->position().y()).value);
 }
 
 }  // namespace zorvik

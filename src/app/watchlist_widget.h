@@ -18,7 +18,7 @@ public:
     QtSurface& surface() { return m_surface; }
 
 signals:
-    void pressedAt(double yTwips);
+    void pressedAt(double xTwips, double yTwips);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "barstore/series_summary.h"
 #include "market/bar_table.h"
 #include "market/older_page.h"
+#include "market/quote.h"
 
 namespace SQLite {
 class Database;
@@ -183,6 +185,20 @@ public:
     /// Every stored series, by symbol and then period (shortest first), from
     /// the series table alone. Nothing when the store cannot be read.
     std::optional<std::vector<SeriesSummary>> summary();
+
+    /// Keeps each sound quote (isSoundQuote) as its symbol's last quote, in
+    /// one transaction, unless the stored one is of a later time; upgrades a
+    /// store of an earlier schema first. Lands in the file at the path, as
+    /// merge does. False when the store cannot be written (the reason in
+    /// lastFailure).
+    bool storeQuotes(std::span<const Quote> quotes);
+
+    /// The stored last quotes of `symbols` (every stored quote when empty),
+    /// by symbol; a symbol without one is left out, and so is a row that is
+    /// not sound. A store of a schema before the quotes table (read as it
+    /// is, also when it cannot be written) holds none. Nothing when the
+    /// store cannot be read.
+    std::optional<std::vector<Quote>> storedQuotes(std::span<const std::string> symbols = {});
 
     /// "ok", or the problems SQLite's integrity check lists, one per line.
     std::string integrityCheck();

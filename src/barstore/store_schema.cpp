@@ -56,12 +56,34 @@ void addSeriesStart(SQLite::Database& db) {
         " oldest INTEGER NOT NULL);");  // the oldest stored bar's date then, as bars.at
 }
 
+// Version 4: the last quote of each symbol, one row per symbol, so that a
+// start without network shows the last known quotes as of their time.
+// Prices in yuan (points), volume in lots, amount in 万元; `at` is the
+// quote's own Beijing time as bars.at (YYYYMMDDhhmmss).
+void addQuotes(SQLite::Database& db) {
+    db.exec(
+        "CREATE TABLE quotes ("
+        " symbol TEXT PRIMARY KEY,"
+        " name TEXT NOT NULL,"
+        " at INTEGER NOT NULL,"
+        " price REAL NOT NULL,"
+        " previous_close REAL NOT NULL,"
+        " open REAL NOT NULL,"
+        " high REAL NOT NULL,"
+        " low REAL NOT NULL,"
+        " volume REAL NOT NULL,"
+        " amount REAL NOT NULL) WITHOUT ROWID;");
+}
+
 using MigrationStep = void (*)(SQLite::Database&);
 
 // Step i turns a store of version i into version i + 1; a new version adds
 // one step here and raises kStoreSchemaVersion.
 constexpr std::array<MigrationStep, kStoreSchemaVersion> kMigrationSteps = {createVersion1, addSeriesListing,
-                                                                            addSeriesStart};
+                                                                            addSeriesStart, addQuotes};
+static_assert(kQuotesSchemaVersion <= kStoreSchemaVersion &&
+                  kMigrationSteps[kQuotesSchemaVersion - 1] == addQuotes,
+              "kQuotesSchemaVersion names the version addQuotes makes");
 
 }  // namespace
 

@@ -146,6 +146,10 @@ public:
     /// reply left them; reads nothing.
     bool holdsBars(const SeriesKey& series) const;
 
+    /// When the bars of `series` were last refreshed (the download's start):
+    /// this run, else as the store recorded; nothing when never.
+    std::optional<UnixSeconds> refreshedAt(const SeriesKey& series) { return lastRefreshed(series); }
+
     /// Whether a download of `series` is queued or running.
     bool downloading(const SeriesKey& series) const;
     /// Whether a download of a series on screen is queued or running.

@@ -37,6 +37,7 @@ Settings readSettings(const std::filesystem::path& executableDir) {
     Settings settings;
     if (auto url = environmentValue("ZORVIK_SINA_URL")) settings.sinaUrl = withoutTrailingSlash(*url);
     if (auto url = environmentValue("ZORVIK_TENCENT_URL")) settings.tencentUrl = withoutTrailingSlash(*url);
+    if (auto url = environmentValue("ZORVIK_QUOTE_URL")) settings.quoteUrl = withoutTrailingSlash(*url);
     if (auto url = environmentValue("ZORVIK_DIRECTORY_URL"))
         settings.directoryUrl = withoutTrailingSlash(*url);
 

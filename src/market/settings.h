@@ -10,6 +10,7 @@ namespace zorvik {
 struct Settings {
     std::string sinaUrl = "https://money.finance.sina.com.cn";  ///< scheme and host
     std::string tencentUrl = "https://proxy.finance.qq.com";    ///< scheme and host
+    std::string quoteUrl = "https://qt.gtimg.cn";               ///< scheme and host of the quote service
     std::optional<std::string> directoryUrl;                    ///< code-directory host
     std::filesystem::path dataDir;                              ///< folder of my.txt, dmjx.txt and pic/
 };
@@ -33,8 +34,8 @@ struct DataDirFacts {
 /// $HOME/.local/share/zorvik; with no HOME either, the executable's folder.
 std::filesystem::path chooseDataDir(const DataDirFacts& facts);
 
-/// Reads ZORVIK_SINA_URL, ZORVIK_TENCENT_URL, ZORVIK_DIRECTORY_URL and
-/// ZORVIK_DATA_DIR; an unset or empty variable keeps the default. The data
+/// Reads ZORVIK_SINA_URL, ZORVIK_TENCENT_URL, ZORVIK_QUOTE_URL,
+/// ZORVIK_DIRECTORY_URL and ZORVIK_DATA_DIR; an unset or empty variable keeps the default. The data
 /// folder follows chooseDataDir; a per-user folder is created when missing,
 /// since the callers write into it.
 Settings readSettings(const std::filesystem::path& executableDir);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "chart/chart_palette.h"
+#include "quotes/quote_change.h"
 
 namespace zorvik {
 namespace {
@@ -46,6 +47,57 @@ WatchlistRows DRAW_MY(Surface& surface, const Watchlist& list, int watchlistTop)
     }
     drawn.scrollMaximum = static_cast<int>(std::min<long long>(n + 10, INT_MAX));
     return drawn;
+}
+
+QuoteCells quoteCells(const QuoteShown* shown) {
+    if (!shown) return {"—", "—", "—", palette::white};
+    const Rgb grey{128, 128, 128};
+    const Quote& quote = shown->quote;
+    if (quote.suspended()) return {"停牌", "", "", shown->fromStore ? grey : palette::white};
+    const std::optional<QuoteChange> change = quoteChange(quote);
+    if (!change) return {quotePriceText(quote.price), "—", "—", shown->fromStore ? grey : palette::white};
+    const Rgb color = shown->fromStore        ? grey
+                      : change->direction > 0 ? palette::rising
+                      : change->direction < 0 ? palette::falling
+                                              : palette::white;
+    return {quotePriceText(quote.price), percentChangeText(*change), changeText(*change), color};
+}
+
+WatchlistRows drawWatchlistWithQuotes(Surface& surface, const Watchlist& list, int watchlistTop,
+                                      const WatchlistQuotes& quotes) {
+    WatchlistRows drawn = DRAW_MY(surface, list, watchlistTop);
+    const double width = surface.innerWidthTwips();
+    if (width > 5000) surface.rect({5000, 1}, {width, 300}, kWatchlistBand);
+    const bool wide = width >= kWideQuotesPanel;
+    auto rightAligned = [&](double right, double y, const std::string& text, Rgb color) {
+        if (text.empty()) return;
+        surface.text({right - surface.textWidthTwips(text, kWatchlistFontPoints, false), y}, text, color,
+                     kWatchlistFontPoints, false);
+    };
+    auto header = [&](QuoteSortKey key, const char* caption) {
+        std::string text = caption;
+        if (quotes.sort.key == key) text += quotes.sort.descending ? "↓" : "↑";
+        return text;
+    };
+    rightAligned(kPriceColumnRight, 50, header(QuoteSortKey::Price, "现价"), palette::white);
+    rightAligned(kPercentColumnRight, 50, header(QuoteSortKey::Percent, "涨幅"), palette::white);
+    if (wide) rightAligned(kChangeColumnRight, 50, header(QuoteSortKey::Change, "涨跌"), palette::white);
+    for (std::size_t row = 0; row < drawn.rows.size(); ++row) {
+        const QuoteCells cells = quoteCells(quotes.quote ? quotes.quote(drawn.rows[row].symbol) : nullptr);
+        const double y = rowTop(static_cast<int>(row));
+        rightAligned(kPriceColumnRight, y, cells.price, cells.color);
+        rightAligned(kPercentColumnRight, y, cells.percent, cells.color);
+        if (wide) rightAligned(kChangeColumnRight, y, cells.change, cells.color);
+    }
+    return drawn;
+}
+
+QuoteSortKey quoteHeaderAt(double xTwips, double yTwips, double panelWidthTwips) {
+    if (!(yTwips < kWatchlistRowPitch) || !(xTwips >= kPriceColumnRight - 1100)) return QuoteSortKey::None;
+    if (xTwips < kPriceColumnRight + 100) return QuoteSortKey::Price;
+    if (xTwips < kPercentColumnRight + 100) return QuoteSortKey::Percent;
+    if (panelWidthTwips >= kWideQuotesPanel && xTwips < kChangeColumnRight + 150) return QuoteSortKey::Change;
+    return QuoteSortKey::None;
 }
 
 int watchlistTopFromScroll(int value) {

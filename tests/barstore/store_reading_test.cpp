@@ -209,3 +209,53 @@ TEST(StoreReading, ARowThatIsNotSoundDropsItsSeries) {
 
 }  // namespace
 }  // namespace zorvik
+
+namespace zorvik {
+namespace {
+
+// The stored quotes are read on a read-only mount too: from a store of this
+// schema, and none (without a failure) from one of schema 3, which has no
+// quotes table and cannot be upgraded there.
+TEST(StoreReading, AReadOnlyMountStillGivesTheStoredQuotes) {
+    for (bool version3 : {false, true}) {
+        SCOPED_TRACE(version3 ? "schema 3" : "this schema");
+        TempFolder folder;
+        const fs::path mountPoint = folder.path() / "data";
+        fs::create_directory(mountPoint);
+        const fs::path path = mountPoint / "bars.db";
+        const Quote quote{"sh600000", "浦发银行", {2026, 12, 11, 15, 0, 3}, 10.52, 10.41, 10.43, 10.58, 10.40,
+                          364231,     38205.17};
+        const int status = waitStatusOfChild([&] {
+            if (!mountSmallFileSystem(mountPoint)) return kChildCannotDropPrivileges;
+            {
+                SQLite::Database db(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+                db.exec("PRAGMA journal_mode = WAL");
+                upgradeStoreSchema(db, version3 ? 3 : kStoreSchemaVersion);
+            }
+            if (!version3) {
+                StoreOpening opening = BarStore::open(path);
+                if (!opening.store || !opening.store->storeQuotes(std::vector<Quote>{quote}))
+                    return kChildFailed;
+            }
+            if (::mount(nullptr, mountPoint.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+                return kChildCannotDropPrivileges;
+            StoreOpening opening = BarStore::open(path);
+            if (opening.outcome != StoreOpenOutcome::ReadOnly || !opening.store) return 10;
+            const auto stored = opening.store->storedQuotes();
+            if (!stored) {
+                std::fprintf(stderr, "%s\n", opening.store->lastFailure().c_str());
+                return 11;
+            }
+            if (version3 ? !stored->empty() : *stored != std::vector<Quote>{quote}) return 12;
+            if (opening.store->storeQuotes(std::vector<Quote>{quote})) return 13;  // cannot be written
+            return 0;
+        });
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) == kChildCannotDropPrivileges)
+            GTEST_SKIP() << "no file system can be mounted here";
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+}
+
+}  // namespace
+}  // namespace zorvik

@@ -17,6 +17,8 @@ Options
                         sh688999 is always young)
   --unknown SYMBOL      a symbol the services do not list (repeatable;
                         sh999999 and sz999999 are always unknown)
+  --suspended SYMBOL    a symbol the quote service answers as suspended
+                        (repeatable; sh600004 is always suspended)
   --long SYMBOL         a symbol with a long history at the day-bar service
                         (repeatable): 6000 day bars, and week and month bars
                         made of those day bars, see Long history
@@ -61,6 +63,20 @@ Day, week and month bars (the Tencent shape)
   Every series of the day-bar service has a first bar: 640 bars back from
   the end date (100 for a young symbol; see Long history), so a request
   without dates is answered as it always was.
+
+Quotes (the Tencent quote-text shape)
+  /q=SYMBOL,SYMBOL,...   at most 60 symbols; GBK text, one line per symbol:
+      v_sh600000="1~浦发银行~600000~10.52~10.41~10.43~364231~...";
+  fields separated by "~", 50 of them; those set by position: 1 name (from
+  the directory, or the index's name), 2 code, 3 price (the newest day
+  bar's close), 4 previous close (the day bar before), 5 open, 6 volume in
+  lots, 30 time (the end date at 15:00:03, YYYYMMDDhhmmss), 31 change and
+  32 change % (rounded half up to 2 decimals), 33 high, 34 low, 37 amount
+  in 10,000 yuan; every other field is "0". A --suspended symbol has price,
+  open, high and low 0.00 and volume 0. An unknown symbol (or anything
+  that is not a symbol) is answered by the line v_pv_none_match="1"; in its
+  place. More than 60 symbols: the same line for all of them. Day bars
+  appended or re-based through /_bars move the quotes with them.
 
 Long history
   A --long symbol has 6000 day bars up to the end date at the day-bar
@@ -129,6 +145,7 @@ Faults
 
 import argparse
 import datetime
+import decimal
 import functools
 import io
 import json
@@ -155,6 +172,13 @@ BARS_PATH = "/_bars"
 SYMBOL_RE = re.compile(r"^(sh|sz)\d{6}$")
 ALWAYS_UNKNOWN = {"sh999999", "sz999999"}
 ALWAYS_YOUNG = {"sh688999"}
+ALWAYS_SUSPENDED = {"sh600004"}
+QUOTE_PATH = "/q="
+MAX_QUOTES = 60
+INDEX_NAMES = {
+    "sh000001": "上证指数", "sh000300": "沪深300", "sh000688": "科创50",
+    "sz399001": "深证成指", "sz399006": "创业板指",
+}
 YOUNG_BARS = 100
 # Bars of a day-bar service series before its first one there are none:
 # the most a request may ask for, so replies without dates are unchanged.
@@ -465,8 +489,10 @@ class SeriesChanges:
 
 
 class Market:
-    def __init__(self, end_date, directory, young, unknown, long=()):
+    def __init__(self, end_date, directory, young, unknown, long=(), suspended=()):
         self.end_date = end_date
+        self.suspended = set(suspended) | ALWAYS_SUSPENDED
+        self._names = None
         self.directory = directory
         self.young = set(young) | ALWAYS_YOUNG
         self.long = set(long)
@@ -538,6 +564,62 @@ class Market:
             else:
                 close = rebased(random_bars(symbol, key, minutes, 1)[-1], changes.factor)[3]
             changes.appended += appended_bars(symbol, key, minutes, len(changes.appended), count, close)
+
+    def name(self, symbol):
+        """The name of a symbol: an index's own, else the directory's (a code
+        starting with 0, 1 or 3 is Shenzhen's), else its code."""
+        if symbol in INDEX_NAMES:
+            return INDEX_NAMES[symbol]
+        if self._names is None:
+            names = {}
+            try:
+                with open(self.directory, "rb") as f:
+                    text = f.read().decode("gbk", errors="replace")
+                for record in text.split("$"):
+                    parts = record.split(",")
+                    if len(parts) >= 2 and re.match(r"^\d{6}$", parts[0]):
+                        code = parts[0]
+                        market = "sz" if code[0] in "013" else "sh"
+                        names[market + code] = parts[1]
+            except OSError:
+                pass
+            self._names = names
+        return self._names.get(symbol, symbol[2:])
+
+    def quote_line(self, symbol):
+        if not self.known(symbol):
+            return 'v_pv_none_match="1";'
+        stamps, bars = self.series(symbol, "day", 2, lambda n: period_stamps(self.end_date, "day", n))
+        o, h, l, c, v = bars[-1]
+        previous = bars[-2][3] if len(bars) > 1 else o
+        stamp = stamps[-1][:10].replace("-", "") + "150003"
+        cents = lambda x: decimal.Decimal(repr(x)).quantize(decimal.Decimal("0.01"), decimal.ROUND_HALF_UP)
+        price_, close_ = cents(c), cents(previous)
+        if symbol in self.suspended:
+            price_ = o_ = h_ = l_ = decimal.Decimal("0.00")
+            volume = 0
+            change = percent = decimal.Decimal("0.00")
+        else:
+            o_, h_, l_ = cents(o), cents(h), cents(l)
+            volume = int(v)
+            change = price_ - close_
+            percent = (change / close_ * 100).quantize(decimal.Decimal("0.01"), decimal.ROUND_HALF_UP)
+        amount = (decimal.Decimal(volume) * 100 * price_ / 10000).quantize(decimal.Decimal("0.01"))
+        fields = ["0"] * 50
+        fields[0] = "1" if symbol.startswith("sh") else "51"
+        fields[1] = self.name(symbol)
+        fields[2] = symbol[2:]
+        fields[3], fields[4], fields[5], fields[6] = str(price_), str(close_), str(o_), str(volume)
+        fields[30], fields[31], fields[32] = stamp, str(change), str(percent)
+        fields[33], fields[34], fields[37] = str(h_), str(l_), str(amount)
+        return 'v_%s="%s";' % (symbol, "~".join(fields))
+
+    def quotes(self, text):
+        symbols = text.split(",") if text else []
+        if len(symbols) > MAX_QUOTES:
+            return b'v_pv_none_match="1";\n'
+        lines = [self.quote_line(symbol) for symbol in symbols]
+        return ("\n".join(lines) + "\n").encode("gbk", errors="replace")
 
     def sina(self, query):
         symbol = query.get("symbol", [""])[0]
@@ -749,6 +831,8 @@ class Handler(BaseHTTPRequestHandler):
             return 200, market.sina(query), "text/html; charset=gbk"
         if path == TENCENT_PATH:
             return 200, market.tencent(query), "text/html; charset=utf-8"
+        if path.startswith(QUOTE_PATH):
+            return 200, market.quotes(path[len(QUOTE_PATH):]), "text/html; charset=gbk"
         if path == DIRECTORY_PATH:
             try:
                 with open(market.directory, "rb") as f:
@@ -885,6 +969,7 @@ def main():
     parser.add_argument("--young", action="append", default=[])
     parser.add_argument("--unknown", action="append", default=[])
     parser.add_argument("--long", action="append", default=[])
+    parser.add_argument("--suspended", action="append", default=[])
     parser.add_argument("--fault", action="append", default=[], type=parse_fault_option)
     parser.add_argument("--verbose", action="store_true")
     parser.add_argument("--until-stdin-closes", action="store_true")
@@ -895,7 +980,7 @@ def main():
     faults = FaultRules()
     for kind, match, count in args.fault:
         faults.add(kind, match, count)
-    market = Market(args.end_date, args.directory, args.young, args.unknown, args.long)
+    market = Market(args.end_date, args.directory, args.young, args.unknown, args.long, args.suspended)
     server = FakeMarketServer(args.port, market, faults, args.verbose)
 
     def stop(signum, frame):

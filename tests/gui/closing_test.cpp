@@ -39,7 +39,7 @@ class ClosingTest : public QObject {
         patient.totalTimeout = std::chrono::minutes(10);
         m_network = std::make_unique<CurlFetcher>(patient);
         Settings settings;
-        settings.sinaUrl = settings.tencentUrl = m_market->baseUrl();
+        settings.sinaUrl = settings.tencentUrl = settings.quoteUrl = m_market->baseUrl();
         settings.directoryUrl = m_market->baseUrl();
         settings.dataDir = m_dataDir->path().toStdString();
         m_window = std::make_unique<FrmMain>(MainWindowDeps{

@@ -69,7 +69,7 @@ fs::path folderOf(const QTemporaryDir& dir) {
 
 Settings settingsFor(const std::string& marketUrl, const fs::path& dataDir) {
     Settings settings;
-    settings.sinaUrl = settings.tencentUrl = marketUrl;
+    settings.sinaUrl = settings.tencentUrl = settings.quoteUrl = marketUrl;
     settings.directoryUrl = marketUrl;
     settings.dataDir = dataDir;
     return settings;
@@ -311,6 +311,7 @@ private slots:
                                                    {"ZORVIK_DATA_DIR", dataDir.path().toStdString()},
                                                    {"ZORVIK_SINA_URL", market.baseUrl()},
                                                    {"ZORVIK_TENCENT_URL", market.baseUrl()},
+                                                   {"ZORVIK_QUOTE_URL", market.baseUrl()},
                                                    {"ZORVIK_DIRECTORY_URL", market.baseUrl()}});
         // dmjx.txt is stored while the window is built, after the handlers are in place.
         QTRY_VERIFY_WITH_TIMEOUT(fs::exists(folderOf(dataDir) / "dmjx.txt"), 20000);

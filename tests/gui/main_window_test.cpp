@@ -15,6 +15,7 @@
 
 #include "about/about_window.h"
 #include "app/chart_panel_widget.h"
+#include "app/main_window_layout.h"
 #include "app/watchlist_widget.h"
 #include "archive/date_key.h"
 #include "archive/picture_window.h"
@@ -57,7 +58,7 @@ private slots:
         m_dataDir = std::make_unique<QTemporaryDir>();
         m_prompter = RecordingPrompter();
         Settings settings;
-        settings.sinaUrl = settings.tencentUrl = m_market->baseUrl();
+        settings.sinaUrl = settings.tencentUrl = settings.quoteUrl = m_market->baseUrl();
         settings.directoryUrl = m_market->baseUrl();
         settings.dataDir = m_dataDir->path().toStdString();
         MainWindowDeps deps{settings, &m_network, &m_prompter,
@@ -86,13 +87,17 @@ private slots:
         QCOMPARE(*price.value, 3300.0);  // the stand-in's newest close of sh000001
         // The bars of the panel drawn last: the 145 it shows and the one before them.
         QCOMPARE(m_window->session().bars.rows.size(), size_t(146));
-        // Panels: the outer width less 3255, 375 and 350 twips; a third of (outer height
-        // - 1000 twips - the status line's height), so the status line covers nothing.
+        // Panels: the outer width less the watchlist's (with the quote columns
+        // on by default: 7100 twips at this width, see watchlistWidthTwips),
+        // 375 and 350 twips; a third of (outer height - 1000 twips - the status
+        // line's height), so the status line covers nothing.
         const double perTwip = m_window->logicalDpiX() / 1440.0;
+        const double list = watchlistWidthTwips(m_window->frameGeometry().width() / perTwip, true);
+        QCOMPARE(list, 7100.0);
         const QRect p0 = m_window->panel(0)->geometry();
         const int statusHeight = m_window->statusBar()->sizeHint().height();
         QVERIFY(statusHeight > 0);
-        QVERIFY(std::abs(p0.width() - (m_window->frameGeometry().width() - (3255 + 375 + 350) * perTwip)) <=
+        QVERIFY(std::abs(p0.width() - (m_window->frameGeometry().width() - (list + 375 + 350) * perTwip)) <=
                 1);
         QVERIFY(std::abs(p0.height() -
                          (m_window->frameGeometry().height() - 1000 * perTwip - statusHeight) / 3) <= 1);
@@ -101,7 +106,7 @@ private slots:
         QCOMPARE(m_window->downloadsStarted(), 3);
         QVERIFY2(m_window->statusText().startsWith(QStringLiteral("已更新 ")),
                  qPrintable(m_window->statusText()));
-        QVERIFY(std::abs(p0.left() - (3255 + 375) * perTwip) <= 1);
+        QVERIFY(std::abs(p0.left() - (list + 375) * perTwip) <= 1);
         QCOMPARE(m_window->panel(1)->geometry().top(), p0.bottom() + 1);
     }
 

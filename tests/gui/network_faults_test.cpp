@@ -107,7 +107,7 @@ private slots:
         limits.totalTimeout = kTestTimeout;
         m_network = std::make_unique<CurlFetcher>(limits);
         Settings settings;
-        settings.sinaUrl = settings.tencentUrl = m_market->baseUrl();
+        settings.sinaUrl = settings.tencentUrl = settings.quoteUrl = m_market->baseUrl();
         settings.directoryUrl = m_market->baseUrl();
         settings.dataDir = m_dataDir->path().toStdString();
         MainWindowDeps deps{settings, m_network.get(), &m_prompter,

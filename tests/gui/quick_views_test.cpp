@@ -28,8 +28,10 @@ private slots:
         patient.totalTimeout = std::chrono::minutes(10);
         CurlFetcher network(patient);
         RecordingPrompter prompter;
-        std::unique_ptr<FrmMain> window = shownWindow(
-            standInDeps(market.baseUrl(), dataDir.path().toStdString(), network, prompter), {1200, 800});
+        MainWindowDeps deps = standInDeps(market.baseUrl(), dataDir.path().toStdString(), network, prompter);
+        // The bar downloads alone are counted at the stand-in: the quotes go to a closed port.
+        deps.settings.quoteUrl = "http://127.0.0.1:9";
+        std::unique_ptr<FrmMain> window = shownWindow(std::move(deps), {1200, 800});
         QTRY_VERIFY_WITH_TIMEOUT(window->isEnabled(), 30000);
         // The start-up view, then the four other indexes: five views of
         // three series each, fifteen downloads held, more than the twelve

@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <vector>
 
 #include "app/chart_panel_widget.h"
 #include "app/main_window.h"
@@ -46,7 +47,7 @@ public:
     std::string FetchText(const std::string& url, Charset charset) override {
         {
             std::lock_guard lock(m_mutex);
-            m_symbols.insert(symbolOf(url));
+            for (const std::string& symbol : symbolsOf(url)) m_symbols.insert(symbol);
         }
         return m_fixtures.FetchText(url, charset);
     }
@@ -58,15 +59,24 @@ public:
 
 private:
     // The minute service names the symbol in "symbol=…&", the day service in
-    // "param=…," (its first value); the text between, as it went out.
-    static std::string symbolOf(const std::string& url) {
+    // "param=…," (its first value), the quote service every symbol in
+    // "/q=…,…"; the text between, as it went out.
+    static std::vector<std::string> symbolsOf(const std::string& url) {
+        if (const std::size_t at = url.find("/q="); at != std::string::npos) {
+            std::vector<std::string> symbols;
+            std::string rest = url.substr(at + 3);
+            for (std::size_t comma; (comma = rest.find(',')) != std::string::npos; rest.erase(0, comma + 1))
+                symbols.push_back(rest.substr(0, comma));
+            symbols.push_back(rest);
+            return symbols;
+        }
         for (const auto& [key, end] : {std::pair{"symbol=", '&'}, std::pair{"param=", ','}}) {
             const std::size_t at = url.find(key);
             if (at == std::string::npos) continue;
             const std::size_t from = at + std::string(key).size();
-            return url.substr(from, url.find(end, from) - from);
+            return {url.substr(from, url.find(end, from) - from)};
         }
-        return "no symbol in " + url;
+        return {"no symbol in " + url};
     }
 
     FixtureMarket m_fixtures;
@@ -131,7 +141,7 @@ private slots:
             file.write(m_fileBefore);
         }
         Settings settings;
-        settings.sinaUrl = settings.tencentUrl = "http://127.0.0.1:9";
+        settings.sinaUrl = settings.tencentUrl = settings.quoteUrl = "http://127.0.0.1:9";
         settings.dataDir = m_dataDir.path().toStdString();
         MainWindowDeps deps{settings, &m_network, &m_prompter,
                             [](const std::string&) { return std::optional<std::string>(); }};
@@ -226,7 +236,8 @@ private slots:
 
     // Run last: what every step above asked the services and left in the store.
     void onlyTheGoodSymbolsReachedAUrlOrTheStore() {
-        QCOMPARE(m_network.symbols(), (std::set<std::string>{"sh000001", "sh600519"}));
+        // And 深证成指, whose quote the status line shows.
+        QCOMPARE(m_network.symbols(), (std::set<std::string>{"sh000001", "sh600519", "sz399001"}));
         StoreOpening opening = BarStore::open(m_dataDir.filePath(QStringLiteral("bars.db")).toStdString());
         QVERIFY(opening.store);
         const auto summary = opening.store->summary();

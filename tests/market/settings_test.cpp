@@ -17,8 +17,13 @@ namespace fs = std::filesystem;
 // test creates folders in the real home.
 class SettingsEnvironment : public ::testing::Test {
 protected:
-    static constexpr const char* kNames[] = {"ZORVIK_SINA_URL", "ZORVIK_TENCENT_URL", "ZORVIK_DIRECTORY_URL",
-                                             "ZORVIK_DATA_DIR", "XDG_DATA_HOME",      "HOME"};
+    static constexpr const char* kNames[] = {"ZORVIK_SINA_URL",
+                                             "ZORVIK_TENCENT_URL",
+                                             "ZORVIK_QUOTE_URL",
+                                             "ZORVIK_DIRECTORY_URL",
+                                             "ZORVIK_DATA_DIR",
+                                             "XDG_DATA_HOME",
+                                             "HOME"};
 
     void SetUp() override {
         for (const char* name : kNames) {
@@ -64,11 +69,13 @@ TEST_F(SettingsEnvironment, DefaultsAreTheRealServicesAndTheExecutableFolder) {
 TEST_F(SettingsEnvironment, VariablesReplaceDefaultsWithoutOneTrailingSlash) {
     setenv("ZORVIK_SINA_URL", "http://127.0.0.1:8001/", 1);
     setenv("ZORVIK_TENCENT_URL", "http://127.0.0.1:8002", 1);
+    setenv("ZORVIK_QUOTE_URL", "http://127.0.0.1:8004/", 1);
     setenv("ZORVIK_DIRECTORY_URL", "http://127.0.0.1:8003/", 1);
     setenv("ZORVIK_DATA_DIR", "/tmp/zorvik-data", 1);
     Settings settings = readSettings("/opt/zorvik/bin");
     EXPECT_EQ(settings.sinaUrl, "http://127.0.0.1:8001");
     EXPECT_EQ(settings.tencentUrl, "http://127.0.0.1:8002");
+    EXPECT_EQ(settings.quoteUrl, "http://127.0.0.1:8004");
     EXPECT_EQ(settings.directoryUrl, "http://127.0.0.1:8003");
     EXPECT_EQ(settings.dataDir, fs::path("/tmp/zorvik-data"));
 }

@@ -17,7 +17,7 @@ namespace zorvik {
 inline MainWindowDeps standInDeps(const std::string& baseUrl, const std::filesystem::path& dataDir,
                                   Fetcher& network, Prompter& prompter) {
     Settings settings;
-    settings.sinaUrl = settings.tencentUrl = baseUrl;
+    settings.sinaUrl = settings.tencentUrl = settings.quoteUrl = baseUrl;
     settings.dataDir = dataDir;
     return MainWindowDeps{settings, &network, &prompter,
                           [](const std::string&) { return std::optional<std::string>(); }};
