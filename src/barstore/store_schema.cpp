@@ -56,12 +56,40 @@ void addSeriesStart(SQLite::Database& db) {
         " oldest INTEGER NOT NULL);");  // the oldest stored bar's date then, as bars.at
 }
 
+// Version 4: the drawings of each security, one row per drawing and one per
+// point, so that a re-basing merge moves single points by their own ratios.
+void addDrawings(SQLite::Database& db) {
+    db.exec(
+        "CREATE TABLE drawings ("
+        " id INTEGER PRIMARY KEY,"
+        " symbol TEXT NOT NULL,"
+        " family TEXT NOT NULL,"  // 'adjusted' (day, week, month prices) or 'minute'
+        " kind TEXT NOT NULL,"
+        " label TEXT NOT NULL,"     // a note's text
+        " color INTEGER NOT NULL,"  // 0xRRGGBB
+        " width INTEGER NOT NULL,"
+        " dashed INTEGER NOT NULL,"
+        " locked INTEGER NOT NULL,"
+        " created_at INTEGER NOT NULL,"  // seconds since 1970-01-01 UTC
+        " changed_at INTEGER NOT NULL);"
+        "CREATE INDEX drawings_by_symbol ON drawings (symbol);"
+        "CREATE TABLE drawing_points ("
+        " drawing_id INTEGER NOT NULL,"
+        " seq INTEGER NOT NULL,"
+        " at INTEGER NOT NULL,"  // YYYYMMDDhhmmss, as bars.at
+        " price REAL NOT NULL,"
+        " basis REAL,"  // the day bar's close the price was last set against
+        " PRIMARY KEY (drawing_id, seq)) WITHOUT ROWID;");
+}
+
 using MigrationStep = void (*)(SQLite::Database&);
 
 // Step i turns a store of version i into version i + 1; a new version adds
 // one step here and raises kStoreSchemaVersion.
 constexpr std::array<MigrationStep, kStoreSchemaVersion> kMigrationSteps = {createVersion1, addSeriesListing,
-                                                                            addSeriesStart};
+                                                                            addSeriesStart, addDrawings};
+static_assert(kMigrationSteps[kDrawingsSchemaVersion - 1] == addDrawings,
+              "the drawings' step makes their version");
 
 }  // namespace
 

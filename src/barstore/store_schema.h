@@ -8,12 +8,14 @@ namespace zorvik {
 
 /// The schema version this build writes, kept in PRAGMA user_version.
 /// Version 0 is a new, empty file.
-inline constexpr int kStoreSchemaVersion = 3;
+inline constexpr int kStoreSchemaVersion = 4;
 
-/// The first versions with each series' listing (count, oldest, newest) and
-/// with the mark of a series' start; older stores are read without them.
+/// The first versions with each series' listing (count, oldest, newest),
+/// with the mark of a series' start and with the drawings; older stores are
+/// read without them.
 inline constexpr int kSeriesListingSchemaVersion = 2;
 inline constexpr int kSeriesStartSchemaVersion = 3;
+inline constexpr int kDrawingsSchemaVersion = 4;
 
 /// Brings a store of an older version (0: a new file) up to `target` (this
 /// build's version unless a test or benchmark makes a store as an earlier
