@@ -202,7 +202,7 @@ TEST(StoreOpening, AStoreOfANewerSchemaIsLeftUntouched) {
         StoreOpening opening = BarStore::open(path);
         EXPECT_EQ(opening.outcome, StoreOpenOutcome::NewerSchema) << opening.reason;
         EXPECT_FALSE(opening.store);
-        EXPECT_NE(opening.reason.find("version 4"), std::string::npos) << opening.reason;
+        EXPECT_NE(opening.reason.find("version 5"), std::string::npos) << opening.reason;
         EXPECT_EQ(bytesOf(path), bytes);
     }
     for (const auto& entry : fs::directory_iterator(folder.path()))
