@@ -26,6 +26,7 @@ AppPreferences readPreferences(const std::filesystem::path& file) {
         const std::string value = line.substr(equals + 1);
         if (key == "autoRefresh") preferences.autoRefresh = value != "0";
         if (key == "timeLinked") preferences.timeLinked = value == "1";
+        if (key == "magnet") preferences.magnet = value == "1";
         if (key == "symbol") security.symbol = value;
         if (key == "code") security.code = value;
         if (key == "name") security.name = value;
@@ -40,6 +41,7 @@ void writePreferences(const std::filesystem::path& file, const AppPreferences& p
     std::ostringstream out;
     out << "autoRefresh=" << (preferences.autoRefresh ? 1 : 0) << '\n'
         << "timeLinked=" << (preferences.timeLinked ? 1 : 0) << '\n'
+        << "magnet=" << (preferences.magnet ? 1 : 0) << '\n'
         << "symbol=" << preferences.lastSecurity.symbol << '\n'
         << "code=" << preferences.lastSecurity.code << '\n'
         << "name=" << preferences.lastSecurity.name << '\n';

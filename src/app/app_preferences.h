@@ -10,6 +10,7 @@ namespace zorvik {
 struct AppPreferences {
     bool autoRefresh = true;       ///< the 设置/自动刷新 item is checked
     bool timeLinked = false;       ///< the 设置/时间联动 item is checked
+    bool magnet = false;           ///< 磁吸 on the 画线工具 tool bar is checked
     CurrentSecurity lastSecurity;  ///< the security shown last
 };
 

@@ -1,8 +1,10 @@
 #include <QAction>
 #include <QMenuBar>
 #include <QSignalBlocker>
+#include <QToolBar>
 #include <utility>
 
+#include "app/chart_area.h"
 #include "app/main_window.h"
 #include "app/menu_bar.h"
 #include "app/menu_tables.h"
@@ -51,6 +53,7 @@ std::vector<MenuItem> FrmMain::menuItems() {
         {"超短周期", Qt::Key_F8, stsj},
         {"加入自选", Qt::Key_F9, [this] { addToWatchlist(); }},
         {"趋势测评", Qt::Key_F11, [this] { openEvaluation(); }},
+        {"画线工具", Qt::Key_F12, [this] { toggleDrawingToolBar(); }},
     };
     int index = 0;
     for (const auto& [caption, key, act] : shortcuts)
@@ -72,13 +75,27 @@ std::vector<MenuItem> FrmMain::menuItems() {
                      {},
                      &AppPreferences::timeLinked});
     items.push_back({{}, QStringLiteral("munScan"), QStringLiteral("自选扫描"), {}, [this] { openScan(); }});
+    items.push_back(
+        {QStringLiteral("munHX"), QStringLiteral("munHXGJ"), QStringLiteral("画线工具"), {}, [this] {
+             toggleDrawingToolBar();
+         }});
+    items.push_back({QStringLiteral("munHX"), QStringLiteral("munHXUndo"), QStringLiteral("撤销画线"),
+                     QKeySequence(Qt::CTRL | Qt::Key_Z),
+                     [this] { drawingsChanged(m_chart->drawingTools().undo()); }});
+    items.push_back({QStringLiteral("munHX"), QStringLiteral("munHXRedo"), QStringLiteral("重做画线"),
+                     QKeySequence(Qt::CTRL | Qt::Key_Y),
+                     [this] { drawingsChanged(m_chart->drawingTools().redo()); }});
+    items.push_back({QStringLiteral("munHX"), QStringLiteral("munHXDel"), QStringLiteral("删除画线"),
+                     QKeySequence(Qt::Key_Delete),
+                     [this] { drawingsChanged(m_chart->drawingTools().deleteSelected()); }});
     return items;
 }
 
 void FrmMain::buildMenus() {
     const std::map<QString, QString> menuCaptions{{QStringLiteral("munZS"), QStringLiteral("主要指数")},
                                                   {QStringLiteral("munKJ"), QStringLiteral("快捷键")},
-                                                  {QStringLiteral("munSZ"), QStringLiteral("设置")}};
+                                                  {QStringLiteral("munSZ"), QStringLiteral("设置")},
+                                                  {QStringLiteral("munHX"), QStringLiteral("画线")}};
     buildMenuBar(*menuBar(), *this, menuItems(), menuCaptions, [this](bool AppPreferences::*field, bool on) {
         m_preferences.*field = on;
         savePreferences();
@@ -90,8 +107,11 @@ void FrmMain::buildMenus() {
 
 void FrmMain::showPreferencesInMenus() {
     // Set without saving the preferences they were read from.
-    for (auto [item, on] : {std::pair{m_autoRefreshItem, m_preferences.autoRefresh},
-                            std::pair{m_timeLinkItem, m_preferences.timeLinked}}) {
+    QAction* magnet = m_drawingBar->findChild<QAction*>(QStringLiteral("magnet"));
+    m_chart->drawingTools().setMagnet(m_preferences.magnet);
+    for (auto [item, on] :
+         {std::pair{m_autoRefreshItem, m_preferences.autoRefresh},
+          std::pair{m_timeLinkItem, m_preferences.timeLinked}, std::pair{magnet, m_preferences.magnet}}) {
         QSignalBlocker quiet(item);
         item->setChecked(on);
     }

@@ -19,6 +19,7 @@ TEST(DrawingsJson, ReadsTheDocumentedExample) {
     ASSERT_EQ(reading.file->drawings.size(), 2u);
     Drawing segment = drawingOf(DrawingKind::Segment, {{at(2025, 1, 10), 10.52, std::nullopt},
                                                        {at(2025, 2, 14, 14, 30), 11.2, std::nullopt}});
+    segment.style.color = {255, 255, 0};
     EXPECT_EQ(reading.file->drawings[0], segment);
     Drawing note = drawingOf(DrawingKind::Text, {{at(2025, 1, 10), 9, std::nullopt}}, "底\n部");
     note.family = DrawingFamily::Minute;
@@ -36,7 +37,7 @@ TEST(DrawingsJson, WritesOneDrawingALine) {
         drawingsJson("sz000001", {level}),
         "{\"symbol\": \"sz000001\", \"drawings\": [\n"
         "  {\"kind\": \"level\", \"points\": [{\"time\": \"2025-03-03 09:35\", \"price\": 8.25}], \"color\": "
-        "\"#ffff00\", \"width\": 1, \"dashed\": false, \"locked\": false}\n]}\n");
+        "\"#00ffff\", \"width\": 1, \"dashed\": false, \"locked\": false}\n]}\n");
     EXPECT_EQ(drawingsJson("sz000001", {}), "{\"symbol\": \"sz000001\", \"drawings\": []}\n");
 }
 
