@@ -54,7 +54,7 @@ public:
     WatchlistWidget* watchlistPanel() const;
     QScrollBar* watchlistScrollBar() const;
     FrmJp* wizard() const;
-    /// The 画线工具 tool bar, hidden until its menu item or F12 shows it.
+    /// The 画线工具 tool bar, hidden until its menu item or Alt+F12 shows it.
     QToolBar* drawingToolBar() const { return m_drawingBar; }
     ChartArea& chartArea() const { return *m_chart; }
 

@@ -44,7 +44,7 @@ std::vector<MenuItem> FrmMain::menuItems() {
     items.push_back(
         {{}, QStringLiteral("munAI"), QStringLiteral("趋势测评"), {}, [this] { openEvaluation(); }});
     // The shortcut list repeats actions of the bar under function keys.
-    const std::tuple<const char*, Qt::Key, std::function<void()>> shortcuts[] = {
+    const std::tuple<const char*, QKeySequence, std::function<void()>> shortcuts[] = {
         {"保存图形", Qt::Key_F1, [this] { saveSnapshot(); }},
         {"图形管理", Qt::Key_F2, [this] { m_sideWindows.openPictures(); }},
         {"日线", Qt::Key_F5, [this] { chooseDayPeriod(0); }},
@@ -53,7 +53,7 @@ std::vector<MenuItem> FrmMain::menuItems() {
         {"超短周期", Qt::Key_F8, stsj},
         {"加入自选", Qt::Key_F9, [this] { addToWatchlist(); }},
         {"趋势测评", Qt::Key_F11, [this] { openEvaluation(); }},
-        {"画线工具", Qt::Key_F12, [this] { toggleDrawingToolBar(); }},
+        {"画线工具", QKeySequence(Qt::ALT | Qt::Key_F12), [this] { toggleDrawingToolBar(); }},
     };
     int index = 0;
     for (const auto& [caption, key, act] : shortcuts)
@@ -74,7 +74,7 @@ std::vector<MenuItem> FrmMain::menuItems() {
                      {},
                      {},
                      &AppPreferences::timeLinked});
-    items.push_back({{}, QStringLiteral("munScan"), QStringLiteral("自选扫描"), {}, [this] { openScan(); }});
+    // The 画线 drop-down before the last item of the bar, 自选扫描.
     items.push_back(
         {QStringLiteral("munHX"), QStringLiteral("munHXGJ"), QStringLiteral("画线工具"), {}, [this] {
              toggleDrawingToolBar();
@@ -88,6 +88,7 @@ std::vector<MenuItem> FrmMain::menuItems() {
     items.push_back({QStringLiteral("munHX"), QStringLiteral("munHXDel"), QStringLiteral("删除画线"),
                      QKeySequence(Qt::Key_Delete),
                      [this] { drawingsChanged(m_chart->drawingTools().deleteSelected()); }});
+    items.push_back({{}, QStringLiteral("munScan"), QStringLiteral("自选扫描"), {}, [this] { openScan(); }});
     return items;
 }
 

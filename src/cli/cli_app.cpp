@@ -9,6 +9,7 @@
 #include "backfill_command.h"
 #include "bar_commands.h"
 #include "cli_action.h"
+#include "drawing_commands.h"
 #include "scan_command.h"
 #include "store_commands.h"
 #include "zorvik_version.h"
@@ -37,6 +38,7 @@ std::unique_ptr<CLI::App> makeCliApp(CliAction& action) {
     addStoreCommands(*app, action);
     addBackfillCommand(*app, action);
     addScanCommand(*app, action);
+    addDrawingCommands(*app, action);
     return app;
 }
 

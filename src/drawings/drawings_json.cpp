@@ -45,12 +45,6 @@ std::optional<Rgb> readColor(std::string_view text) {
     return Rgb{channels[0], channels[1], channels[2]};
 }
 
-std::string colorText(Rgb color) {
-    char text[8];
-    std::snprintf(text, sizeof text, "#%02x%02x%02x", color.r & 0xFF, color.g & 0xFF, color.b & 0xFF);
-    return text;
-}
-
 // One drawing of the file; the error text says what is wrong with it.
 std::optional<Drawing> readDrawing(const JsonValue& value, std::string& error) {
     if (!value.object()) return error = "not an object", std::nullopt;
@@ -113,6 +107,12 @@ std::optional<Drawing> readDrawing(const JsonValue& value, std::string& error) {
 
 }  // namespace
 
+std::string drawingColorText(Rgb color) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", color.r & 0xFF, color.g & 0xFF, color.b & 0xFF);
+    return text;
+}
+
 std::string drawingTimeText(const DateTime& time) {
     char text[20];
     if (time.hour == 0 && time.minute == 0) {
@@ -156,11 +156,12 @@ std::string drawingsJson(const std::string& symbol, const std::vector<Drawing>& 
             out += "{\"time\": " + jsonString(drawingTimeText(drawing.points[p].time)) +
                    ", \"price\": " + shortestText(drawing.points[p].price) + "}";
         }
-        out += "], \"color\": " + jsonString(colorText(drawing.style.color));
+        out += "], \"color\": " + jsonString(drawingColorText(drawing.style.color));
         out += ", \"width\": " + std::to_string(drawing.style.width);
         out += std::string(", \"dashed\": ") + (drawing.style.dashed ? "true" : "false");
         out += std::string(", \"locked\": ") + (drawing.style.locked ? "true" : "false");
-        if (drawing.kind == DrawingKind::Text) out += ", \"text\": " + jsonString(drawing.text);
+        if (drawing.kind == DrawingKind::Text || !drawing.text.empty())
+            out += ", \"text\": " + jsonString(drawing.text);
         out += "}";
     }
     return out + (drawings.empty() ? "]}\n" : "\n]}\n");

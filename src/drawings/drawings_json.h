@@ -34,6 +34,9 @@ DrawingsReading readDrawingsJson(std::string_view text);
 /// readDrawingsJson reads back as the same drawings (bases and ids left out).
 std::string drawingsJson(const std::string& symbol, const std::vector<Drawing>& drawings);
 
+/// A colour as the exchange format and the listing write it: "#rrggbb".
+std::string drawingColorText(Rgb color);
+
 /// A point's time as the exchange format and the listing write it:
 /// "YYYY-MM-DD" at midnight, else "YYYY-MM-DD hh:mm".
 std::string drawingTimeText(const DateTime& time);

@@ -79,10 +79,11 @@ private slots:
     }
 
     void drawMoveUndoRedoDeleteAndReopen() {
-        // F12 in the 快捷键 list shows the tool bar.
+        // Alt+F12 in the 快捷键 list shows the tool bar.
         QAction* toolBarKey = nullptr;
         for (QAction* item : m_window->findChildren<QAction*>())
-            if (item->text() == QStringLiteral("画线工具") && item->shortcut() == QKeySequence(Qt::Key_F12))
+            if (item->text() == QStringLiteral("画线工具") &&
+                item->shortcut() == QKeySequence(Qt::ALT | Qt::Key_F12))
                 toolBarKey = item;
         QVERIFY(toolBarKey);
         toolBarKey->trigger();
