@@ -3,12 +3,15 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 
+#include <charconv>
 #include <optional>
+#include <string_view>
 
 #include "barstore/bar_period.h"
 #include "barstore/stored_date.h"
 #include "drawings/drawing_kind.h"
 #include "drawings/point_rebase.h"
+#include "format/number_text.h"
 
 namespace zorvik {
 namespace {
@@ -45,144 +48,139 @@ private:
     SQLite::Statement m_query;
 };
 
-void writePoints(SQLite::Database& db, const Drawing& drawing) {
-    SQLite::Statement erase(db, "DELETE FROM drawing_points WHERE drawing_id = ?");
-    erase.bind(1, drawing.id);
-    erase.exec();
-    SQLite::Statement insert(
-        db, "INSERT INTO drawing_points (drawing_id, seq, at, price, basis) VALUES (?, ?, ?, ?, ?)");
-    for (std::size_t i = 0; i < drawing.points.size(); ++i) {
-        const DrawingPoint& point = drawing.points[i];
-        insert.reset();
-        insert.bind(1, drawing.id);
-        insert.bind(2, static_cast<int>(i));
-        insert.bind(3, storedDate(point.time));
-        insert.bind(4, point.price);
-        if (point.basis) {
-            insert.bind(5, *point.basis);
-        } else {
-            insert.bind(5);
-        }
-        insert.exec();
+// The points as the points column keeps them.
+std::string pointsText(const std::vector<DrawingPoint>& points) {
+    std::string text;
+    for (const DrawingPoint& point : points) {
+        if (!text.empty()) text += ';';
+        text += std::to_string(storedDate(point.time)) + ' ' + shortestText(point.price) + ' ' +
+                (point.basis ? shortestText(*point.basis) : std::string("-"));
     }
+    return text;
+}
+
+template <class Number>
+bool readNumber(std::string_view& text, Number& value) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc()) return false;
+    text.remove_prefix(static_cast<std::size_t>(end - text.data()));
+    return true;
+}
+
+// The points of a points column; nothing when it is not as pointsText writes it.
+std::optional<std::vector<DrawingPoint>> pointsOf(std::string_view text) {
+    std::vector<DrawingPoint> points;
+    while (!text.empty()) {
+        std::int64_t at = 0;
+        DrawingPoint point;
+        if (!readNumber(text, at) || !text.starts_with(' ')) return std::nullopt;
+        text.remove_prefix(1);
+        if (!readNumber(text, point.price) || !text.starts_with(' ')) return std::nullopt;
+        text.remove_prefix(1);
+        if (text.starts_with('-')) {
+            text.remove_prefix(1);
+        } else {
+            double basis = 0;
+            if (!readNumber(text, basis)) return std::nullopt;
+            point.basis = basis;
+        }
+        point.time = dateFromStored(at);
+        points.push_back(point);
+        if (text.starts_with(';')) {
+            text.remove_prefix(1);
+        } else if (!text.empty()) {
+            return std::nullopt;
+        }
+    }
+    return points;
 }
 
 }  // namespace
 
 std::vector<Drawing> readDrawings(SQLite::Database& db, const std::string& symbol) {
     std::vector<Drawing> drawings;
-    SQLite::Statement rows(db,
-                           "SELECT id, family, kind, label, color, width, dashed, locked FROM drawings"
-                           " WHERE symbol = ? ORDER BY id");
+    SQLite::Statement rows(
+        db,
+        "SELECT id, family, kind, points, label, color, width, dashed, locked FROM drawings"
+        " WHERE symbol = ? ORDER BY id");
     rows.bind(1, symbol);
     while (rows.executeStep()) {
-        // A row of a kind this program does not know (a later one wrote it) is left out.
+        // A row this program cannot read (a kind a later one added) is left out.
         const auto kind = kindNamed(rows.getColumn(2).getString());
-        if (!kind) continue;
+        auto points = pointsOf(rows.getColumn(3).getString());
+        if (!kind || !points || static_cast<int>(points->size()) != pointCount(*kind)) continue;
         Drawing drawing;
         drawing.id = rows.getColumn(0).getInt64();
         drawing.symbol = symbol;
         drawing.family =
             rows.getColumn(1).getString() == "minute" ? DrawingFamily::Minute : DrawingFamily::Adjusted;
         drawing.kind = *kind;
-        drawing.text = rows.getColumn(3).getString();
-        const int color = rows.getColumn(4).getInt();
+        drawing.points = std::move(*points);
+        drawing.text = rows.getColumn(4).getString();
+        const int color = rows.getColumn(5).getInt();
         drawing.style = DrawingStyle{{color >> 16 & 0xFF, color >> 8 & 0xFF, color & 0xFF},
-                                     rows.getColumn(5).getInt(),
-                                     rows.getColumn(6).getInt() != 0,
-                                     rows.getColumn(7).getInt() != 0};
+                                     rows.getColumn(6).getInt(),
+                                     rows.getColumn(7).getInt() != 0,
+                                     rows.getColumn(8).getInt() != 0};
         drawings.push_back(std::move(drawing));
     }
-    SQLite::Statement points(db,
-                             "SELECT at, price, basis FROM drawing_points WHERE drawing_id = ? ORDER BY seq");
-    for (Drawing& drawing : drawings) {
-        points.reset();
-        points.bind(1, drawing.id);
-        while (points.executeStep()) {
-            std::optional<double> basis;
-            if (!points.getColumn(2).isNull()) basis = points.getColumn(2).getDouble();
-            drawing.points.push_back(
-                {dateFromStored(points.getColumn(0).getInt64()), points.getColumn(1).getDouble(), basis});
-        }
-    }
-    std::erase_if(drawings,
-                  [](const Drawing& d) { return static_cast<int>(d.points.size()) != pointCount(d.kind); });
     return drawings;
 }
 
 void writeDrawing(SQLite::Database& db, Drawing& drawing, std::int64_t now) {
     if (drawing.family == DrawingFamily::Adjusted) {
         DayClose close(db, drawing.symbol);
-        for (DrawingPoint& point : drawing.points) {
-            // Without a day bar of its date the point has no basis until one is stored.
-            point.basis = close.at(point.time);
-        }
+        // Without a day bar at or before its date a point has no basis until one is stored.
+        for (DrawingPoint& point : drawing.points) point.basis = close.at(point.time);
     } else {
         for (DrawingPoint& point : drawing.points) point.basis.reset();
     }
+    if (drawing.id == 0)
+        drawing.id = db.execAndGet("SELECT coalesce(max(id), 0) + 1 FROM drawings").getInt64();
     SQLite::Statement row(
         db,
-        "INSERT INTO drawings (id, symbol, family, kind, label, color, width, dashed, locked,"
-        " created_at, changed_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?10)"
-        " ON CONFLICT (id) DO UPDATE SET family = excluded.family, kind = excluded.kind,"
-        " label = excluded.label, color = excluded.color, width = excluded.width,"
-        " dashed = excluded.dashed, locked = excluded.locked, changed_at = excluded.changed_at"
-        " RETURNING id");
-    if (drawing.id != 0) {
-        row.bind(1, drawing.id);
-    } else {
-        row.bind(1);
-    }
-    row.bind(2, drawing.symbol);
+        "INSERT INTO drawings (symbol, id, family, kind, points, label, color, width, dashed,"
+        " locked, created_at, changed_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?11)"
+        " ON CONFLICT (symbol, id) DO UPDATE SET family = excluded.family, kind = excluded.kind,"
+        " points = excluded.points, label = excluded.label, color = excluded.color,"
+        " width = excluded.width, dashed = excluded.dashed, locked = excluded.locked,"
+        " changed_at = excluded.changed_at");
+    row.bind(1, drawing.symbol);
+    row.bind(2, drawing.id);
     row.bind(3, familyKey(drawing.family));
     row.bind(4, std::string(kindName(drawing.kind)));
-    row.bind(5, drawing.text);
-    row.bind(6, colorValue(drawing.style.color));
-    row.bind(7, drawing.style.width);
-    row.bind(8, drawing.style.dashed ? 1 : 0);
-    row.bind(9, drawing.style.locked ? 1 : 0);
-    row.bind(10, now);
-    row.executeStep();
-    drawing.id = row.getColumn(0).getInt64();
-    row.reset();
-    writePoints(db, drawing);
+    row.bind(5, pointsText(drawing.points));
+    row.bind(6, drawing.text);
+    row.bind(7, colorValue(drawing.style.color));
+    row.bind(8, drawing.style.width);
+    row.bind(9, drawing.style.dashed ? 1 : 0);
+    row.bind(10, drawing.style.locked ? 1 : 0);
+    row.bind(11, now);
+    row.exec();
 }
 
-void deleteDrawing(SQLite::Database& db, std::int64_t id) {
-    SQLite::Statement points(db, "DELETE FROM drawing_points WHERE drawing_id = ?");
-    points.bind(1, id);
-    points.exec();
-    SQLite::Statement row(db, "DELETE FROM drawings WHERE id = ?");
-    row.bind(1, id);
+void deleteDrawing(SQLite::Database& db, const Drawing& drawing) {
+    SQLite::Statement row(db, "DELETE FROM drawings WHERE symbol = ? AND id = ?");
+    row.bind(1, drawing.symbol);
+    row.bind(2, drawing.id);
     row.exec();
 }
 
 void rebaseDrawings(SQLite::Database& db, const std::string& symbol, bool move, std::int64_t now) {
-    std::vector<Drawing> drawings = readDrawings(db, symbol);
     DayClose close(db, symbol);
-    SQLite::Statement update(
-        db, "UPDATE drawing_points SET price = ?, basis = ? WHERE drawing_id = ? AND seq = ?");
-    SQLite::Statement changed(db, "UPDATE drawings SET changed_at = ? WHERE id = ?");
-    for (const Drawing& drawing : drawings) {
+    SQLite::Statement update(db,
+                             "UPDATE drawings SET points = ?, changed_at = ? WHERE symbol = ? AND id = ?");
+    for (Drawing& drawing : readDrawings(db, symbol)) {
         if (drawing.family != DrawingFamily::Adjusted) continue;
-        bool moved = false;
-        for (std::size_t i = 0; i < drawing.points.size(); ++i) {
-            const DrawingPoint& point = drawing.points[i];
-            const DrawingPoint rebased = rebasedPoint(point, close.at(point.time), move);
-            if (rebased == point) continue;
-            moved = moved || rebased.price != point.price;
-            update.reset();
-            update.bind(1, rebased.price);
-            update.bind(2, *rebased.basis);
-            update.bind(3, drawing.id);
-            update.bind(4, static_cast<int>(i));
-            update.exec();
-        }
-        if (!moved) continue;
-        changed.reset();
-        changed.bind(1, now);
-        changed.bind(2, drawing.id);
-        changed.exec();
+        const std::vector<DrawingPoint> before = drawing.points;
+        for (DrawingPoint& point : drawing.points) point = rebasedPoint(point, close.at(point.time), move);
+        if (drawing.points == before) continue;
+        update.reset();
+        update.bind(1, pointsText(drawing.points));
+        update.bind(2, now);
+        update.bind(3, symbol);
+        update.bind(4, drawing.id);
+        update.exec();
     }
 }
 

@@ -56,30 +56,26 @@ void addSeriesStart(SQLite::Database& db) {
         " oldest INTEGER NOT NULL);");  // the oldest stored bar's date then, as bars.at
 }
 
-// Version 4: the drawings of each security, one row per drawing and one per
-// point, so that a re-basing merge moves single points by their own ratios.
+// Version 4: the drawings of each security, one row each, kept together by
+// symbol; a drawing's points are one text of "at price basis" triples (at
+// as bars.at, prices in their shortest exact decimal, "-" for no basis)
+// joined by ';', so the step adds a single table to the file.
 void addDrawings(SQLite::Database& db) {
     db.exec(
         "CREATE TABLE drawings ("
-        " id INTEGER PRIMARY KEY,"
         " symbol TEXT NOT NULL,"
+        " id INTEGER NOT NULL,"
         " family TEXT NOT NULL,"  // 'adjusted' (day, week, month prices) or 'minute'
         " kind TEXT NOT NULL,"
+        " points TEXT NOT NULL,"
         " label TEXT NOT NULL,"     // a note's text
         " color INTEGER NOT NULL,"  // 0xRRGGBB
         " width INTEGER NOT NULL,"
         " dashed INTEGER NOT NULL,"
         " locked INTEGER NOT NULL,"
         " created_at INTEGER NOT NULL,"  // seconds since 1970-01-01 UTC
-        " changed_at INTEGER NOT NULL);"
-        "CREATE INDEX drawings_by_symbol ON drawings (symbol);"
-        "CREATE TABLE drawing_points ("
-        " drawing_id INTEGER NOT NULL,"
-        " seq INTEGER NOT NULL,"
-        " at INTEGER NOT NULL,"  // YYYYMMDDhhmmss, as bars.at
-        " price REAL NOT NULL,"
-        " basis REAL,"  // the day bar's close the price was last set against
-        " PRIMARY KEY (drawing_id, seq)) WITHOUT ROWID;");
+        " changed_at INTEGER NOT NULL,"
+        " PRIMARY KEY (symbol, id)) WITHOUT ROWID;");
 }
 
 using MigrationStep = void (*)(SQLite::Database&);

@@ -40,7 +40,7 @@ bool BarStore::applyDrawingsOnce(DrawingChange& change) {
         const std::int64_t at = now().time_since_epoch().count();
         for (DrawingEdit& edit : change.edits) {
             if (edit.before && (!edit.after || edit.after->id != edit.before->id))
-                deleteDrawing(*m_db, edit.before->id);
+                deleteDrawing(*m_db, *edit.before);
             if (edit.after) writeDrawing(*m_db, *edit.after, at);
         }
         transaction.commit();
