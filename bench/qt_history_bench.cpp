@@ -84,7 +84,8 @@ std::vector<Drawing> spreadDrawings(const std::vector<DateTime>& dates, int coun
         drawing.text = "注";
         const int start = (i * 37) % (bars - 60);
         for (int p = 0; p < pointCount(drawing.kind); ++p)
-            drawing.points.push_back({dates[static_cast<std::size_t>(start + 20 * p)], 20.0 + (i % 10) + p, std::nullopt});
+            drawing.points.push_back(
+                {dates[static_cast<std::size_t>(start + 20 * p)], 20.0 + (i % 10) + p, std::nullopt});
         drawings.push_back(std::move(drawing));
     }
     return drawings;
@@ -92,7 +93,8 @@ std::vector<Drawing> spreadDrawings(const std::vector<DateTime>& dates, int coun
 
 // The drawings pass of a redraw, as the window runs it after the drawers:
 // each panel's mapping from its stretch and scale, then every drawing.
-void drawDrawingsOnPanels(HistoryPanels& panels, const std::vector<Drawing>& drawings, const ChartSession& session) {
+void drawDrawingsOnPanels(HistoryPanels& panels, const std::vector<Drawing>& drawings,
+                          const ChartSession& session) {
     for (int p = 0; p < 3; ++p) {
         const auto& shown = session.shown[static_cast<std::size_t>(p)];
         if (!shown) continue;
@@ -101,6 +103,18 @@ void drawDrawingsOnPanels(HistoryPanels& panels, const std::vector<Drawing>& dra
                                   session.results.scale[static_cast<std::size_t>(p)], shown->frame.plotWidth};
         drawDrawings(*panels.surfaces[p], drawings, mapping, std::nullopt, false);
     }
+}
+
+// The three panels of the day/week/month view drawn from their stretches, as
+// the window draws them.
+void drawStretches(HistoryPanels& panels, ChartSession& session, const ViewPlan& plan) {
+    const std::array<Surface*, 3> surfaces{panels.surfaces[0].get(), panels.surfaces[1].get(),
+                                           panels.surfaces[2].get()};
+    beginView(session, plan);
+    for (int p = 0; p < 3; ++p)
+        drawPanelStretch(session, plan, plan.jobs[p], panels.trends[p],
+                         panels.spans[p].rows(panels.dates[p]).newest, panels.spans[p].barsShown(), surfaces,
+                         systemShortDate);
 }
 
 void scrollStepThreePanels(benchmark::State& state) {
@@ -144,24 +158,17 @@ void windowScrollStepThreePanels(benchmark::State& state) {
     const std::vector<Drawing> drawings = spreadDrawings(panels.dates[0], static_cast<int>(state.range(0)));
     const ViewPlan plan = planZQSX();
     ChartSession session;
-    const std::array<Surface*, 3> surfaces{panels.surfaces[0].get(), panels.surfaces[1].get(),
-                                           panels.surfaces[2].get()};
     panels.spans[0].scrollBy(panels.dates[0], -1000);
     int direction = -1;
     for (auto _ : state) {
         panels.spans[0].scrollBy(panels.dates[0], direction);
         direction = -direction;
-        beginView(session, plan);
-        for (int p = 0; p < 3; ++p) {
-            drawPanelStretch(session, plan, plan.jobs[p], panels.trends[p],
-                             panels.spans[p].rows(panels.dates[p]).newest, panels.spans[p].barsShown(),
-                             surfaces, systemShortDate);
-        }
+        drawStretches(panels, session, plan);
         drawDrawingsOnPanels(panels, drawings, session);
         benchmark::DoNotOptimize(session.results);
     }
-    state.SetLabel("drawPanelStretch, 3 panels 3840x700, 2000 + 145 + 145 bars, " + std::to_string(drawings.size()) +
-                   " drawings");
+    state.SetLabel("drawPanelStretch, 3 panels 3840x700, 2000 + 145 + 145 bars, " +
+                   std::to_string(drawings.size()) + " drawings");
 }
 BENCHMARK(windowScrollStepThreePanels)->Arg(0)->Arg(200)->Unit(benchmark::kMillisecond);
 
@@ -171,8 +178,6 @@ void windowZoomStepThreePanels(benchmark::State& state) {
     const std::vector<Drawing> drawings = spreadDrawings(panels.dates[0], static_cast<int>(state.range(0)));
     const ViewPlan plan = planZQSX();
     ChartSession session;
-    const std::array<Surface*, 3> surfaces{panels.surfaces[0].get(), panels.surfaces[1].get(),
-                                           panels.surfaces[2].get()};
     panels.spans[0] = PanelSpan(1599);
     panels.spans[0].scrollBy(panels.dates[0], -1000);
     bool out = true;
@@ -184,12 +189,7 @@ void windowZoomStepThreePanels(benchmark::State& state) {
             panels.spans[0].zoomIn(panels.dates[0], anchor);
         }
         out = !out;
-        beginView(session, plan);
-        for (int p = 0; p < 3; ++p) {
-            drawPanelStretch(session, plan, plan.jobs[p], panels.trends[p],
-                             panels.spans[p].rows(panels.dates[p]).newest, panels.spans[p].barsShown(),
-                             surfaces, systemShortDate);
-        }
+        drawStretches(panels, session, plan);
         drawDrawingsOnPanels(panels, drawings, session);
         benchmark::DoNotOptimize(session.results);
     }
@@ -203,12 +203,7 @@ void drawingsPassThreePanels(benchmark::State& state) {
     const std::vector<Drawing> drawings = spreadDrawings(panels.dates[0], 200);
     const ViewPlan plan = planZQSX();
     ChartSession session;
-    const std::array<Surface*, 3> surfaces{panels.surfaces[0].get(), panels.surfaces[1].get(),
-                                           panels.surfaces[2].get()};
-    beginView(session, plan);
-    for (int p = 0; p < 3; ++p)
-        drawPanelStretch(session, plan, plan.jobs[p], panels.trends[p], panels.spans[p].rows(panels.dates[p]).newest,
-                         panels.spans[p].barsShown(), surfaces, systemShortDate);
+    drawStretches(panels, session, plan);
     for (auto _ : state) drawDrawingsOnPanels(panels, drawings, session);
     state.SetLabel("200 drawings, 3 panels 3840x700");
 }
