@@ -135,7 +135,8 @@ bool DrawingTools::press(int panel, Point at) {
     }
     const Drawing& drawing = shown[hit->drawing];
     m_selected = drawing.id;
-    if (!drawing.style.locked) m_drag = Drag{panel, drawing, drawing, hit->handle, at};
+    // An indicator panel has no prices to move a point to: a vertical is moved on a price panel.
+    if (!drawing.style.locked && place->prices) m_drag = Drag{panel, drawing, drawing, hit->handle, at};
     return true;
 }
 
