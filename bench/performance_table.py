@@ -146,6 +146,15 @@ def main():
     add("key step with time-linked hairs, three 3840x700 px panels",
         panel["crosshairKeyStep/3840/700"][0], "ms", 1)
 
+    # The drawings live in the back buffer: a crosshair step above costs the
+    # same with any number of them; a scroll or zoom step redraws them.
+    history = benchmark_medians(build, "qt_history_bench", "window|drawingsPass", reps)
+    for step, name in (("scroll", "windowScrollStepThreePanels"), ("zoom", "windowZoomStepThreePanels")):
+        bare, drawn = history[name + "/0"][0], history[name + "/200"][0]
+        add("%s step with 200 drawings / without (%.2f ms / %.2f ms), three 3840x700 px panels"
+            % (step, drawn, bare), drawn / bare, "x", 1.1)
+    add("200 drawings drawn on three 3840x700 px panels", history["drawingsPassThreePanels"][0], "ms", 1)
+
     search = benchmark_medians(build, "wizard_search_bench", "searchOnly", reps)
     slowest = max(search, key=lambda name: search[name][0])
     records = int(search[slowest][1].get("records", 0))

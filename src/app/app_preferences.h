@@ -11,6 +11,7 @@ struct AppPreferences {
     bool autoRefresh = true;       ///< the 设置/自动刷新 item is checked
     bool timeLinked = false;       ///< the 设置/时间联动 item is checked
     bool showQuotes = true;        ///< the 设置/显示行情 item is checked: the watchlist's quote columns
+    bool magnet = false;           ///< 磁吸 on the 画线工具 tool bar is checked
     CurrentSecurity lastSecurity;  ///< the security shown last
 };
 

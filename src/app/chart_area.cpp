@@ -7,16 +7,20 @@
 #include "chart/bar_slots.h"
 #include "chart/shown_bars.h"
 #include "chart/time_link.h"
+#include "drawings/drawing_family.h"
 
 namespace zorvik {
 
 ChartArea::ChartArea(ChartSession& session, const std::array<ChartPanelWidget*, 3>& panels,
-                     std::function<bool()> timeLinked, DateFormatter shortDate, QObject* parent)
+                     std::function<bool()> timeLinked, DateFormatter shortDate,
+                     std::function<BarStore*()> store, std::function<std::optional<std::string>()> askNote,
+                     QObject* parent)
     : QObject(parent),
       m_session(session),
       m_panels(panels),
       m_timeLinked(std::move(timeLinked)),
-      m_shortDate(std::move(shortDate)) {
+      m_shortDate(std::move(shortDate)),
+      m_tools(new DrawingTools(std::move(store), std::move(askNote), this)) {
     for (ChartPanelWidget* panel : m_panels) {
         connect(panel, &ChartPanelWidget::mouseMovedTo, this, &ChartArea::onMouseMoved);
         connect(panel, &ChartPanelWidget::chartKeyPressed, this, &ChartArea::onChartKey);
@@ -24,6 +28,9 @@ ChartArea::ChartArea(ChartSession& session, const std::array<ChartPanelWidget*, 
         connect(panel, &ChartPanelWidget::wheelTurned, this, &ChartArea::onWheel);
         connect(panel, &ChartPanelWidget::dragStarted, this, &ChartArea::onDragStarted);
         connect(panel, &ChartPanelWidget::draggedBy, this, &ChartArea::onDragged);
+        connect(panel, &ChartPanelWidget::mouseMovedTo, this, &ChartArea::onPointerMoved);
+        connect(panel, &ChartPanelWidget::released, this, &ChartArea::onReleased);
+        connect(panel, &ChartPanelWidget::contextMenuAsked, this, &ChartArea::onContextMenu);
     }
 }
 
@@ -54,6 +61,8 @@ void ChartArea::takeBars(std::size_t job, const BarTable& bars, int version) {
     SeriesTrend& trend = m_trends[state.series];
     if (!sameBars) trend.update(bars);
     m_trendVersions[state.series] = version;
+    // A merge that re-based the bars moved the drawings on them too.
+    if (!sameBars) m_tools->reload();
     // A refresh changes the newest bars: the dates before them stay as they are.
     const std::vector<Bar>& rows = trend.bars().rows;
     std::size_t same = 0;
@@ -95,6 +104,7 @@ void ChartArea::draw(bool keepCrosshair) {
         drawPanelStretch(m_session, m_plan, m_plan.jobs[i], m_trends[job.series], rows.newest,
                          job.span.barsShown(), surfaces, m_shortDate);
     }
+    drawDrawings();
     ++m_draws;
     restoreCrosshair(keepCrosshair);
     for (const JobState& job : m_jobs)
@@ -170,6 +180,7 @@ void ChartArea::onChartKey(int key) {
         return;
     }
     if (key == Qt::Key_Escape) {
+        if (m_tools->cancel()) redraw();
         m_lastMouse.reset();
         m_chosenDate.reset();
         hideReadouts(m_session.results);
@@ -252,9 +263,52 @@ void ChartArea::onWheel(int panel, double x, int notches) {
     zoom(panel, notches, anchor);
 }
 
-void ChartArea::onDragStarted(int panel) {
+void ChartArea::onDragStarted(int panel, double x, double y) {
+    m_drag.reset();
+    const std::optional<std::int64_t> selectedBefore =
+        m_tools->selected() ? std::optional(m_tools->selected()->id) : std::nullopt;
+    if (m_tools->press(panel, {x, y})) {
+        redraw();
+        return;
+    }
+    if (selectedBefore) redraw();
     const JobState* job = jobOf(panel);
     if (job) m_drag = DragState{panel, job->span};
+}
+
+void ChartArea::onPointerMoved(int panel, double x, double y) {
+    if (m_tools->move(panel, {x, y})) redraw();
+}
+
+void ChartArea::onReleased() {
+    if (m_tools->release()) redraw();
+}
+
+void ChartArea::onContextMenu(int panel, double x, double y, const QPoint& global) {
+    const bool chosen = m_tools->selectAt(panel, {x, y});
+    redraw();
+    if (chosen) emit drawingMenuWanted(global);
+}
+
+void ChartArea::drawDrawings() {
+    m_tools->showSecurity(m_session.security.symbol);
+    for (int p = 0; p < 3; ++p) {
+        const auto& shown = m_session.shown[static_cast<std::size_t>(p)];
+        const JobState* job = jobOf(p);
+        if (!shown || !job || !shown->rows) {
+            m_tools->setPanel(p, std::nullopt);
+            continue;
+        }
+        const int leftEnd = job->span.rows(job->dates).newest - job->span.barsShown();
+        ChartPanelWidget& widget = *m_panels[static_cast<std::size_t>(p)];
+        DrawingPanel place{
+            PlotMapping{TimeAxis(job->dates, -leftEnd, job->length), shown->barStep,
+                        m_session.results.scale[static_cast<std::size_t>(p)], shown->frame.plotWidth},
+            familyOf(job->length), shown->content == PanelContent::Price, &*shown,
+            widget.surface().twipsScale().twips(1.0 / widget.devicePixelRatioF()).value};
+        m_tools->setPanel(p, place);
+        m_tools->paint(p, widget.surface());
+    }
 }
 
 void ChartArea::onDragged(int panel, double dx) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/series_trend.h"
+#include "app/drawing_tools.h"
 #include "chart/crosshair.h"
 #include "chart/panel_span.h"
 #include "feed/series_key.h"
@@ -17,6 +18,7 @@
 
 namespace zorvik {
 
+class BarStore;
 class ChartPanelWidget;
 
 /// The three chart panels of the main window as windows onto whole stored
@@ -28,9 +30,15 @@ class ChartArea : public QObject {
     Q_OBJECT
 public:
     /// Drives `panels` (top to bottom) over `session`; `timeLinked` tells
-    /// whether 时间联动 is on; `shortDate` writes the date labels.
+    /// whether 时间联动 is on; `shortDate` writes the date labels; the
+    /// drawings are kept in `store` (nothing without one) and a note's text
+    /// asked for with `askNote`.
     ChartArea(ChartSession& session, const std::array<ChartPanelWidget*, 3>& panels,
-              std::function<bool()> timeLinked, DateFormatter shortDate, QObject* parent);
+              std::function<bool()> timeLinked, DateFormatter shortDate, std::function<BarStore*()> store,
+              std::function<std::optional<std::string>()> askNote, QObject* parent);
+
+    /// The drawings on the panels and the tools that make and change them.
+    DrawingTools& drawingTools() { return *m_tools; }
 
     /// A view starts: `series` are the series of the jobs of `plan`, in job
     /// order. Every panel starts at its default stretch (the newest bar, the
@@ -61,6 +69,9 @@ signals:
     void watchlistPaged(int step);
     /// A panel's stretch came within one screen of the oldest stored bar of `series`.
     void olderBarsWanted(const SeriesKey& series);
+    /// The right button was pressed on a drawing, now selected: its menu
+    /// goes at `global` (screen pixels).
+    void drawingMenuWanted(const QPoint& global);
 
 private:
     /// One job of the view on screen: its series and the stretch shown.
@@ -88,8 +99,14 @@ private:
     /// page the watchlist.
     void onChartKey(int key);
     void onWheel(int panel, double x, int notches);
-    void onDragStarted(int panel);
+    void onDragStarted(int panel, double x, double y);
     void onDragged(int panel, double dx);
+    /// The stroke under way or the drawing dragged follows the pointer.
+    void onPointerMoved(int panel, double x, double y);
+    void onReleased();
+    void onContextMenu(int panel, double x, double y, const QPoint& global);
+    /// Draws the drawings on every panel shown, over what the drawers left.
+    void drawDrawings();
     /// Puts the crosshair on `row` of the active panel, as the keys choose it.
     void showChosenRow(int row);
     /// Draws again after a zoom or scroll, keeping the crosshair.
@@ -127,6 +144,7 @@ private:
     int m_activePanel = 0;                             ///< the panel the pointer was last over
     std::optional<DateTime> m_chosenDate;              ///< the bar chosen with the keys, by its stamp
     int m_draws = 0;
+    DrawingTools* m_tools = nullptr;
 };
 
 }  // namespace zorvik

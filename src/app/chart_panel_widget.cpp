@@ -1,5 +1,6 @@
 #include "app/chart_panel_widget.h"
 
+#include <QContextMenuEvent>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -343,13 +344,23 @@ void ChartPanelWidget::mousePressEvent(QMouseEvent* event) {
         QWidget::mousePressEvent(event);
         return;
     }
-    m_dragFrom = m_surface.fromPixels(event->position()).x;
-    emit dragStarted(m_index);
+    const Point at = m_surface.fromPixels(event->position());
+    m_dragFrom = at.x;
+    emit dragStarted(m_index, at.x, at.y);
 }
 
 void ChartPanelWidget::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) m_dragFrom.reset();
+    if (event->button() == Qt::LeftButton) {
+        m_dragFrom.reset();
+        emit released(m_index);
+    }
     QWidget::mouseReleaseEvent(event);
+}
+
+void ChartPanelWidget::contextMenuEvent(QContextMenuEvent* event) {
+    const Point at = m_surface.fromPixels(event->pos());
+    emit contextMenuAsked(m_index, at.x, at.y, event->globalPos());
+    event->accept();
 }
 
 void ChartPanelWidget::wheelEvent(QWheelEvent* event) {

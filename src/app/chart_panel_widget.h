@@ -69,8 +69,14 @@ signals:
     /// The mouse wheel turned `notches` whole notches (positive: away from
     /// the user) with the pointer at x in the panel's coordinate system.
     void wheelTurned(int panel, double x, int notches);
-    /// The left button was pressed on the panel: a drag may follow.
-    void dragStarted(int panel);
+    /// The left button was pressed at (x, y) on the panel, in its
+    /// coordinate system: a drag may follow.
+    void dragStarted(int panel, double x, double y);
+    /// The left button was let go.
+    void released(int panel);
+    /// The right button asked for a menu at (x, y) in the panel's coordinate
+    /// system, `global` on the screen.
+    void contextMenuAsked(int panel, double x, double y, const QPoint& global);
     /// The pointer, left button held, is `dx` to the right of where the
     /// button was pressed (negative: left), in the panel's coordinate system.
     void draggedBy(int panel, double dx);
@@ -85,6 +91,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
 private:

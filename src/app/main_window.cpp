@@ -4,10 +4,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLocale>
 #include <QStatusBar>
 #include <QTextDocument>
+#include <QToolBar>
 #include <algorithm>
 
 #include "app/chart_area.h"
@@ -71,7 +73,17 @@ FrmMain::FrmMain(MainWindowDeps deps)
                 [this](int, const QString& text) { m_sideWindows.openLookup(text); });
     }
     m_chart = new ChartArea(
-        m_session, m_panels, [this] { return m_preferences.timeLinked; }, systemShortDate, this);
+        m_session, m_panels, [this] { return m_preferences.timeLinked; }, systemShortDate,
+        [this] { return m_runner.store().barStore(); },
+        [this]() -> std::optional<std::string> {
+            bool ok = false;
+            const QString text = QInputDialog::getText(this, QStringLiteral("文字"), QStringLiteral("注释:"),
+                                                       QLineEdit::Normal, {}, &ok);
+            if (!ok) return std::nullopt;
+            return text.toStdString();
+        },
+        this);
+    connect(m_chart, &ChartArea::drawingMenuWanted, this, &FrmMain::showDrawingMenu);
     connect(m_chart, &ChartArea::olderBarsWanted, this, [this](const SeriesKey& series) {
         m_runner.askOlder(series);
         showDownloadNotices();
@@ -79,6 +91,7 @@ FrmMain::FrmMain(MainWindowDeps deps)
     connect(m_chart, &ChartArea::watchlistPaged, this,
             [this](int step) { m_watchlistArea->page(step, m_session.security.symbol); });
     buildMenus();
+    buildDrawingToolBar();
 #ifndef QT_NO_SESSIONMANAGER
     // A logout may end the program without a close event.
     connect(qApp, &QGuiApplication::commitDataRequest, this, &FrmMain::saveWatchlist);
@@ -164,8 +177,10 @@ void FrmMain::layoutPass(bool first) {
         m_preferences.showQuotes &&
         watchlistWidthTwips(scale.twips(frameGeometry().width()).value, true) > kWatchlistPlainWidth;
     if (columns != m_watchlistArea->quotesShown()) m_watchlistArea->setQuotesShown(columns);
-    const MainWindowGeometry geometry =
-        mainWindowGeometry(frameGeometry().size(), statusBar()->sizeHint().height(), scale, columns);
+    const MainWindowGeometry geometry = mainWindowGeometry(
+        frameGeometry().size(),
+        statusBar()->sizeHint().height() + (m_drawingBar->isVisible() ? m_drawingBar->height() : 0), scale,
+        columns);
     m_watchlistArea->place(geometry.list, geometry.scrollBarWidth, first);
     for (int i = 0; i < 3; ++i) m_panels[i]->place(geometry.panels[i]);
     // The first pass shows the start-up view; a later one (the user

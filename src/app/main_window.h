@@ -21,6 +21,7 @@
 class QAction;
 class QLabel;
 class QScrollBar;
+class QToolBar;
 
 namespace zorvik {
 
@@ -60,6 +61,9 @@ public:
     WatchlistWidget* watchlistPanel() const;
     QScrollBar* watchlistScrollBar() const;
     FrmJp* wizard() const;
+    /// The 画线工具 tool bar, hidden until its menu item or Alt+F12 shows it.
+    QToolBar* drawingToolBar() const { return m_drawingBar; }
+    ChartArea& chartArea() const { return *m_chart; }
 
     /// Writes the watchlist to my.txt in the data folder: after every change,
     /// at close and when the session manager asks for the data (logout). A
@@ -137,6 +141,14 @@ private:
     void openEvaluation();
     void openScan();
 
+    /// The 画线工具 tool bar: a checkable action per tool and 磁吸.
+    void buildDrawingToolBar();
+    void toggleDrawingToolBar();
+    /// The menu of the selected drawing: colour, width, dashed, lock, delete, 删除本股全部画线.
+    void showDrawingMenu(const QPoint& global);
+    /// Draws again after the drawings changed (the bars did not).
+    void drawingsChanged(bool changed);
+
     MainWindowDeps m_deps;
     ChartSession m_session;
     AppPreferences m_preferences;
@@ -164,6 +176,7 @@ private:
     QAction* m_autoRefreshItem = nullptr;
     QAction* m_timeLinkItem = nullptr;
     QAction* m_showQuotesItem = nullptr;
+    QToolBar* m_drawingBar = nullptr;
     int m_viewsDrawn = 0;
     LayoutPasses m_layout;
     /// Last, so that it goes first: the scan's threads read this window's clock and settings.

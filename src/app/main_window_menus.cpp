@@ -1,8 +1,10 @@
 #include <QAction>
 #include <QMenuBar>
 #include <QSignalBlocker>
+#include <QToolBar>
 #include <utility>
 
+#include "app/chart_area.h"
 #include "app/main_window.h"
 #include "app/menu_bar.h"
 #include "app/menu_tables.h"
@@ -42,7 +44,7 @@ std::vector<MenuItem> FrmMain::menuItems() {
     items.push_back(
         {{}, QStringLiteral("munAI"), QStringLiteral("趋势测评"), {}, [this] { openEvaluation(); }});
     // The shortcut list repeats actions of the bar under function keys.
-    const std::tuple<const char*, Qt::Key, std::function<void()>> shortcuts[] = {
+    const std::tuple<const char*, QKeySequence, std::function<void()>> shortcuts[] = {
         {"保存图形", Qt::Key_F1, [this] { saveSnapshot(); }},
         {"图形管理", Qt::Key_F2, [this] { m_sideWindows.openPictures(); }},
         {"日线", Qt::Key_F5, [this] { chooseDayPeriod(0); }},
@@ -51,6 +53,7 @@ std::vector<MenuItem> FrmMain::menuItems() {
         {"超短周期", Qt::Key_F8, stsj},
         {"加入自选", Qt::Key_F9, [this] { addToWatchlist(); }},
         {"趋势测评", Qt::Key_F11, [this] { openEvaluation(); }},
+        {"画线工具", QKeySequence(Qt::ALT | Qt::Key_F12), [this] { toggleDrawingToolBar(); }},
     };
     int index = 0;
     for (const auto& [caption, key, act] : shortcuts)
@@ -77,6 +80,20 @@ std::vector<MenuItem> FrmMain::menuItems() {
                      {},
                      {},
                      &AppPreferences::showQuotes});
+    // The 画线 drop-down before the last item of the bar, 自选扫描.
+    items.push_back(
+        {QStringLiteral("munHX"), QStringLiteral("munHXGJ"), QStringLiteral("画线工具"), {}, [this] {
+             toggleDrawingToolBar();
+         }});
+    items.push_back({QStringLiteral("munHX"), QStringLiteral("munHXUndo"), QStringLiteral("撤销画线"),
+                     QKeySequence(Qt::CTRL | Qt::Key_Z),
+                     [this] { drawingsChanged(m_chart->drawingTools().undo()); }});
+    items.push_back({QStringLiteral("munHX"), QStringLiteral("munHXRedo"), QStringLiteral("重做画线"),
+                     QKeySequence(Qt::CTRL | Qt::Key_Y),
+                     [this] { drawingsChanged(m_chart->drawingTools().redo()); }});
+    items.push_back({QStringLiteral("munHX"), QStringLiteral("munHXDel"), QStringLiteral("删除画线"),
+                     QKeySequence(Qt::Key_Delete),
+                     [this] { drawingsChanged(m_chart->drawingTools().deleteSelected()); }});
     items.push_back({{}, QStringLiteral("munScan"), QStringLiteral("自选扫描"), {}, [this] { openScan(); }});
     return items;
 }
@@ -84,7 +101,8 @@ std::vector<MenuItem> FrmMain::menuItems() {
 void FrmMain::buildMenus() {
     const std::map<QString, QString> menuCaptions{{QStringLiteral("munZS"), QStringLiteral("主要指数")},
                                                   {QStringLiteral("munKJ"), QStringLiteral("快捷键")},
-                                                  {QStringLiteral("munSZ"), QStringLiteral("设置")}};
+                                                  {QStringLiteral("munSZ"), QStringLiteral("设置")},
+                                                  {QStringLiteral("munHX"), QStringLiteral("画线")}};
     buildMenuBar(*menuBar(), *this, menuItems(), menuCaptions, [this](bool AppPreferences::*field, bool on) {
         m_preferences.*field = on;
         savePreferences();
@@ -98,9 +116,12 @@ void FrmMain::buildMenus() {
 
 void FrmMain::showPreferencesInMenus() {
     // Set without saving the preferences they were read from.
-    for (auto [item, on] : {std::pair{m_autoRefreshItem, m_preferences.autoRefresh},
-                            std::pair{m_timeLinkItem, m_preferences.timeLinked},
-                            std::pair{m_showQuotesItem, m_preferences.showQuotes}}) {
+    QAction* magnet = m_drawingBar->findChild<QAction*>(QStringLiteral("magnet"));
+    m_chart->drawingTools().setMagnet(m_preferences.magnet);
+    for (auto [item, on] :
+         {std::pair{m_autoRefreshItem, m_preferences.autoRefresh},
+          std::pair{m_timeLinkItem, m_preferences.timeLinked},
+          std::pair{m_showQuotesItem, m_preferences.showQuotes}, std::pair{magnet, m_preferences.magnet}}) {
         QSignalBlocker quiet(item);
         item->setChecked(on);
     }

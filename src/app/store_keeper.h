@@ -32,7 +32,7 @@ public:
     void open();
     /// Whether the store is in use this run.
     bool hasStore() const { return m_store != nullptr; }
-    /// The store in use (null when none); it may be replaced after keepSound.
+    /// The store in use; nothing without one. Replaced when found damaged.
     BarStore* barStore() const { return m_store.get(); }
 
     /// After reads and writes: notes the series dropped for unsound rows and

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "barstore/bar_rows.h"
+#include "barstore/drawing_rows.h"
 #include "barstore/latest_bar_date.h"
 #include "barstore/series_listing.h"
 #include "barstore/sound_reply.h"
@@ -217,6 +218,11 @@ MergeResult BarStore::mergeOnce(const std::string& symbol, BarPeriod period, con
                 adjustSeriesListing(*m_db, seriesId, removed, static_cast<int>(added.size()));
             }
             if (!rebased) result.changedFrom = changedFrom;
+            // Drawings stand on the day bars' prices: a re-basing moves them
+            // with the bars, in this transaction, so a kill never leaves one
+            // moved without the other.
+            if (period == BarPeriod::Day && m_version >= kDrawingsSchemaVersion)
+                rebaseDrawings(*m_db, symbol, rebased, now().time_since_epoch().count());
         }
         transaction.commit();
         result.outcome = MergeOutcome::Stored;

@@ -15,6 +15,7 @@
 #include "barstore/file_identity.h"
 #include "barstore/merge_result.h"
 #include "barstore/series_summary.h"
+#include "drawings/drawing_history.h"
 #include "market/bar_table.h"
 #include "market/older_page.h"
 #include "market/quote.h"
@@ -220,6 +221,20 @@ public:
     /// when no write did since the last call.
     std::optional<StoreOpening> takeReplacement();
 
+    /// The drawings of `symbol`, oldest first, with their points and bases;
+    /// none from a store older than the drawings (read where it cannot be
+    /// upgraded). Nothing when the store cannot be read.
+    std::optional<std::vector<Drawing>> drawings(const std::string& symbol);
+
+    /// Applies `change` in one transaction, at once: each edit's drawing
+    /// before is deleted and its drawing after written. A drawing after of id
+    /// 0 is given a new id, written back into `change`; one with an id keeps
+    /// it, so an undone delete comes back as it was. Each point of a
+    /// forward-adjusted drawing written takes the close of the stored day bar
+    /// at or before its date as its basis (written back too). False when the
+    /// store cannot be written (lastFailure says why): then nothing changed.
+    bool applyDrawings(DrawingChange& change);
+
     /// Brings a store opened with BarStoreOptions::upgradeLater to this
     /// program's schema; false when it cannot be written (it is still read).
     bool upgrade();
@@ -252,6 +267,7 @@ private:
     template <class Write, class Failure>
     auto writeAtPath(Write write, Failure failure) -> decltype(write());
 
+    bool applyDrawingsOnce(DrawingChange& change);
     MergeResult mergeOnce(const std::string& symbol, BarPeriod period, const BarTable& reply,
                           std::chrono::sys_seconds downloadStarted);
     BackfillResult mergeOlderOnce(const std::string& symbol, BarPeriod period, const BarTable& page,

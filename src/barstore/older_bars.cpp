@@ -8,6 +8,7 @@
 
 #include "barstore/bar_rows.h"
 #include "barstore/bar_store.h"
+#include "barstore/drawing_rows.h"
 #include "barstore/latest_bar_date.h"
 #include "barstore/series_listing.h"
 #include "barstore/sound_reply.h"
@@ -89,6 +90,10 @@ BackfillResult BarStore::mergeOlderOnce(const std::string& symbol, BarPeriod per
         if (added > 0) {
             insertBars(*m_db, series->id, {page.rows.data(), static_cast<std::size_t>(added)});
             updateSeriesListing(*m_db, series->id);
+            // Points older than the bars a re-basing merge left were not
+            // moved then; the older bars, in today's prices, move them now.
+            if (period == BarPeriod::Day && m_version >= kDrawingsSchemaVersion)
+                rebaseDrawings(*m_db, symbol, true, now().time_since_epoch().count());
             result.outcome = BackfillOutcome::Joined;
             result.added = added;
         } else if (reachesMarketStart(asked)) {

@@ -75,15 +75,39 @@ void addQuotes(SQLite::Database& db) {
         " amount REAL NOT NULL) WITHOUT ROWID;");
 }
 
+// Version 5: the drawings of each security, one row each, kept together by
+// symbol; a drawing's points are one text of "at price basis" triples (at
+// as bars.at, prices in their shortest exact decimal, "-" for no basis)
+// joined by ';', so the step adds a single table to the file.
+void addDrawings(SQLite::Database& db) {
+    db.exec(
+        "CREATE TABLE drawings ("
+        " symbol TEXT NOT NULL,"
+        " id INTEGER NOT NULL,"
+        " family TEXT NOT NULL,"  // 'adjusted' (day, week, month prices) or 'minute'
+        " kind TEXT NOT NULL,"
+        " points TEXT NOT NULL,"
+        " label TEXT NOT NULL,"     // a note's text
+        " color INTEGER NOT NULL,"  // 0xRRGGBB
+        " width INTEGER NOT NULL,"
+        " dashed INTEGER NOT NULL,"
+        " locked INTEGER NOT NULL,"
+        " created_at INTEGER NOT NULL,"  // seconds since 1970-01-01 UTC
+        " changed_at INTEGER NOT NULL,"
+        " PRIMARY KEY (symbol, id)) WITHOUT ROWID;");
+}
+
 using MigrationStep = void (*)(SQLite::Database&);
 
 // Step i turns a store of version i into version i + 1; a new version adds
 // one step here and raises kStoreSchemaVersion.
 constexpr std::array<MigrationStep, kStoreSchemaVersion> kMigrationSteps = {createVersion1, addSeriesListing,
-                                                                            addSeriesStart, addQuotes};
+                                                                            addSeriesStart, addQuotes, addDrawings};
 static_assert(kQuotesSchemaVersion <= kStoreSchemaVersion &&
                   kMigrationSteps[kQuotesSchemaVersion - 1] == addQuotes,
               "kQuotesSchemaVersion names the version addQuotes makes");
+static_assert(kMigrationSteps[kDrawingsSchemaVersion - 1] == addDrawings,
+              "the drawings' step makes their version");
 
 }  // namespace
 

@@ -8,17 +8,19 @@ namespace zorvik {
 
 /// The schema version this build writes, kept in PRAGMA user_version:
 /// the number of migration steps (see store_schema.cpp), the last being the
-/// quotes table. Version 0 is a new, empty file.
-inline constexpr int kStoreSchemaVersion = 4;
+/// drawings table. Version 0 is a new, empty file.
+inline constexpr int kStoreSchemaVersion = 5;
 
-/// The first versions with each series' listing (count, oldest, newest) and
-/// with the mark of a series' start; older stores are read without them.
+/// The first versions with each series' listing (count, oldest, newest)
+/// and with the mark of a series' start; older stores are read without them.
 inline constexpr int kSeriesListingSchemaVersion = 2;
 inline constexpr int kSeriesStartSchemaVersion = 3;
 /// The first version with the table of last quotes (step addQuotes); a
-/// store of an earlier version, read as it is, holds no quotes. A later
-/// step that comes before it in a merge renumbers this constant with it.
+/// store of an earlier version, read as it is, holds no quotes.
 inline constexpr int kQuotesSchemaVersion = 4;
+/// The first version with the drawings table (step addDrawings); an earlier
+/// store, read as it is, holds no drawings.
+inline constexpr int kDrawingsSchemaVersion = 5;
 
 /// Brings a store of an older version (0: a new file) up to `target` (this
 /// build's version unless a test or benchmark makes a store as an earlier

@@ -9,6 +9,7 @@
 #include "backfill_command.h"
 #include "bar_commands.h"
 #include "cli_action.h"
+#include "drawing_commands.h"
 #include "quote_command.h"
 #include "scan_command.h"
 #include "store_commands.h"
@@ -39,6 +40,7 @@ std::unique_ptr<CLI::App> makeCliApp(CliAction& action) {
     addBackfillCommand(*app, action);
     addScanCommand(*app, action);
     addQuoteCommand(*app, action);
+    addDrawingCommands(*app, action);
     return app;
 }
 

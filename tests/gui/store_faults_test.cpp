@@ -259,9 +259,10 @@ private slots:
 
     void aFullDiskStillDrawsTheReplies() {
         FakeMarketProcess market;
-        // Room for the new store's tables, not for the bars of a reply.
+        // Room for the new store's tables (a page each, and the schema's),
+        // not for the bars of a reply.
         BarStoreOptions options;
-        options.maxPages = 6;
+        options.maxPages = 7;
         openWindow(market.baseUrl(), m_dataDir->path().toStdString(), options);
         QVERIFY(m_window->hasStore());
         verifyChartsDrawn();
