@@ -331,6 +331,12 @@ void FrmMain::updateQuoteStatus() {
     QStringList parts;
     if (const auto failure = m_quotes.refresh().failure())
         parts << QStringLiteral("行情离线（%1）").arg(failureWords(*failure)).toHtmlEscaped();
+    // Lines the reader refused are named, with why, in the tooltip.
+    const std::vector<std::string>& skipped = m_quotes.skippedLines();
+    if (!skipped.empty()) parts << QStringLiteral("行情有误，跳过 %1 行").arg(skipped.size());
+    QStringList why;
+    for (const std::string& note : skipped) why << QString::fromStdString(note);
+    m_quoteLine->setToolTip(why.join('\n'));
     parts << part(kIndexItems[0].symbol, QStringLiteral("上证指数"))
           << part(kIndexItems[1].symbol, QStringLiteral("深证成指"));
     const std::string& onScreen = m_session.security.symbol;

@@ -61,7 +61,8 @@ void QuoteRunner::startRoundWhenDue() {
 void QuoteRunner::take(const std::vector<std::string>& batch, const FetchReply& reply) {
     if (*m_cancel) return;
     m_refresh.useStore(m_store.barStore());
-    const QuoteReplyEffect effect = m_refresh.takeReply(batch, reply, m_now());
+    QuoteReplyEffect effect = m_refresh.takeReply(batch, reply, m_now());
+    m_skippedLines = std::move(effect.notes);
     m_store.keepSound();
     emit quotesTaken(effect.changed);
 }

@@ -39,6 +39,9 @@ public:
     const QuoteRefresh& refresh() const { return m_refresh; }
     /// The quote shown for `symbol`, or null.
     const QuoteShown* quote(const std::string& symbol) const { return m_refresh.quote(symbol); }
+    /// Why lines of the last reply were skipped ("sh600000: the time is no
+    /// time"); empty when none was.
+    const std::vector<std::string>& skippedLines() const { return m_skippedLines; }
 
 signals:
     /// A reply came back; `changed`: a quote shown changed.
@@ -53,6 +56,7 @@ private:
     std::function<UnixSeconds()> m_now;
     std::function<bool()> m_automatic;
     QuoteRefresh m_refresh;
+    std::vector<std::string> m_skippedLines;
     std::shared_ptr<std::atomic<bool>> m_cancel = std::make_shared<std::atomic<bool>>(false);
     std::shared_ptr<RateLimiter> m_limiter;
     QThreadPool m_pool;

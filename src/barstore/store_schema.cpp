@@ -101,8 +101,8 @@ using MigrationStep = void (*)(SQLite::Database&);
 
 // Step i turns a store of version i into version i + 1; a new version adds
 // one step here and raises kStoreSchemaVersion.
-constexpr std::array<MigrationStep, kStoreSchemaVersion> kMigrationSteps = {createVersion1, addSeriesListing,
-                                                                            addSeriesStart, addQuotes, addDrawings};
+constexpr std::array<MigrationStep, kStoreSchemaVersion> kMigrationSteps = {
+    createVersion1, addSeriesListing, addSeriesStart, addQuotes, addDrawings};
 static_assert(kQuotesSchemaVersion <= kStoreSchemaVersion &&
                   kMigrationSteps[kQuotesSchemaVersion - 1] == addQuotes,
               "kQuotesSchemaVersion names the version addQuotes makes");

@@ -34,7 +34,7 @@ struct DrawingPoint {
 /// How a drawing is painted and whether it may be moved.
 struct DrawingStyle {
     Rgb color{0, 255, 255};  ///< cyan: no colour of the chart itself
-    int width = 1;  ///< pixels, 1 or 2
+    int width = 1;           ///< pixels, 1 or 2
     bool dashed = false;
     bool locked = false;  ///< a locked drawing is neither moved nor re-shaped by the mouse
     bool operator==(const DrawingStyle&) const = default;

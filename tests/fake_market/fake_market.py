@@ -19,6 +19,8 @@ Options
                         sh999999 and sz999999 are always unknown)
   --suspended SYMBOL    a symbol the quote service answers as suspended
                         (repeatable; sh600004 is always suspended)
+  --unsound SYMBOL      a symbol whose quote line has "notatime" for its time
+                        (repeatable)
   --long SYMBOL         a symbol with a long history at the day-bar service
                         (repeatable): 6000 day bars, and week and month bars
                         made of those day bars, see Long history
@@ -73,7 +75,8 @@ Quotes (the Tencent quote-text shape)
   lots, 30 time (the end date at 15:00:03, YYYYMMDDhhmmss), 31 change and
   32 change % (rounded half up to 2 decimals), 33 high, 34 low, 37 amount
   in 10,000 yuan; every other field is "0". A --suspended symbol has price,
-  open, high and low 0.00 and volume 0. An unknown symbol (or anything
+  open, high and low 0.00 and volume 0. An --unsound symbol's line has the
+  time "notatime". An unknown symbol (or anything
   that is not a symbol) is answered by the line v_pv_none_match="1"; in its
   place. More than 60 symbols: the same line for all of them. Day bars
   appended or re-based through /_bars move the quotes with them.
@@ -489,9 +492,10 @@ class SeriesChanges:
 
 
 class Market:
-    def __init__(self, end_date, directory, young, unknown, long=(), suspended=()):
+    def __init__(self, end_date, directory, young, unknown, long=(), suspended=(), unsound=()):
         self.end_date = end_date
         self.suspended = set(suspended) | ALWAYS_SUSPENDED
+        self.unsound = set(unsound)
         self._names = None
         self.directory = directory
         self.young = set(young) | ALWAYS_YOUNG
@@ -611,6 +615,8 @@ class Market:
         fields[2] = symbol[2:]
         fields[3], fields[4], fields[5], fields[6] = str(price_), str(close_), str(o_), str(volume)
         fields[30], fields[31], fields[32] = stamp, str(change), str(percent)
+        if symbol in self.unsound:
+            fields[30] = "notatime"
         fields[33], fields[34], fields[37] = str(h_), str(l_), str(amount)
         return 'v_%s="%s";' % (symbol, "~".join(fields))
 
@@ -970,6 +976,7 @@ def main():
     parser.add_argument("--unknown", action="append", default=[])
     parser.add_argument("--long", action="append", default=[])
     parser.add_argument("--suspended", action="append", default=[])
+    parser.add_argument("--unsound", action="append", default=[])
     parser.add_argument("--fault", action="append", default=[], type=parse_fault_option)
     parser.add_argument("--verbose", action="store_true")
     parser.add_argument("--until-stdin-closes", action="store_true")
@@ -980,7 +987,7 @@ def main():
     faults = FaultRules()
     for kind, match, count in args.fault:
         faults.add(kind, match, count)
-    market = Market(args.end_date, args.directory, args.young, args.unknown, args.long, args.suspended)
+    market = Market(args.end_date, args.directory, args.young, args.unknown, args.long, args.suspended, args.unsound)
     server = FakeMarketServer(args.port, market, faults, args.verbose)
 
     def stop(signum, frame):

@@ -199,6 +199,20 @@ private slots:
         QCOMPARE(file.readAll(), before);
     }
 
+    // A line the reader refuses gives no quote, and the status line says how
+    // many were skipped (the tooltip says which and why).
+    void anUnsoundLineIsSkippedWithANote() {
+        m_market = std::make_unique<FakeMarketProcess>(std::vector<std::string>{"--unsound", "sh600519"});
+        open(m_market->baseUrl());
+        waitForQuotes();
+        QVERIFY(!m_window->quotes().quote("sh600519"));
+        QTRY_VERIFY2(m_window->quoteStatusText().contains(QStringLiteral("行情有误，跳过 1 行")),
+                     qPrintable(m_window->quoteStatusText()));
+        QVERIFY(m_window->quotes().skippedLines() ==
+                std::vector<std::string>{"sh600519: the line is skipped, the time is no time"});
+        QVERIFY(m_window->quotes().quote("sh600000"));
+    }
+
     // A start without network shows the stored quotes, grey, and says that
     // the quotes are offline and why.
     void anOfflineStartShowsTheStoredQuotes() {
