@@ -224,7 +224,7 @@ void addQuoteCommand(CLI::App& app, CliAction& action) {
     quote->footer(
         "A suspended security's price is 停牌. Exit status: 0 every security was quoted; 1 a security the "
         "service does not list, or one without a quote (others are still printed); 2 a usage error.");
-    quote->callback([request, quote, &action] {
+    quote->callback([request, &action] {
         if (request->symbols.empty() && !request->watchlist)
             throw CLI::ValidationError("quote", "name at least one SYMBOL or --watchlist");
         action = [request] { return runQuoteCommand(*request); };
