@@ -11,6 +11,7 @@ packages=(
   libcli11-dev
   fonts-wqy-microhei
   python3
+  dbus
   clang libclang-rt-14-dev clang-format lld
   dpkg-dev desktop-file-utils
 )
