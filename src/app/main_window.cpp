@@ -418,6 +418,7 @@ void FrmMain::openScan() {
                                m_deps.settings.sinaUrl,
                                m_deps.settings.tencentUrl,
                                [this] { return m_runner.now(); }};
+        if (m_deps.scanDownloadsPerSecond) runner.downloadsPerSecond = *m_deps.scanDownloadsPerSecond;
         return ScanWindowDeps{
             runner, [this] { return watchlistTargets(watchlist().records(), m_sideWindows.directory()); }};
     });

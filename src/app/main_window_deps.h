@@ -26,6 +26,9 @@ struct MainWindowDeps {
     /// How often, in milliseconds, the window asks the clock whether an
     /// automatic refresh is due.
     int autoRefreshTickMs = 1000;
+    /// Downloads a scan starts per second at most; nothing: the scan's own
+    /// limit, polite to the real services (tests against the stand-in go faster).
+    std::optional<double> scanDownloadsPerSecond{};
 };
 
 }  // namespace zorvik

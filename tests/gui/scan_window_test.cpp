@@ -52,6 +52,8 @@ class ScanWindowTest : public QObject {
             standInDeps(m_market->baseUrl(), m_dataDir->path().toStdString(), m_network, m_prompter);
         deps.clock = [this] { return m_now.load(); };
         deps.autoRefreshTickMs = 10;
+        // The stand-in needs no politeness: the scans here wait on nothing but their bars.
+        deps.scanDownloadsPerSecond = 1000;
         m_window = shownWindow(std::move(deps), {1400, 900});
         QTRY_VERIFY_WITH_TIMEOUT(m_window->viewsDrawn() >= 1 && !m_window->viewRunning(), 30000);
     }
