@@ -227,39 +227,22 @@ TEST(DrawingStore, AKillDuringAWriteLosesAtMostTheWriteUnderWay) {
             DrawingChange first = adding({drawingAt(DrawingKind::Level, {{200, 121.5}})});
             ASSERT_TRUE(store->applyDrawings(first));
         }
-        int said[2];
-        ASSERT_EQ(::pipe(said), 0);
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            ::close(said[0]);
+        const KilledWriter child = killWriterAfter(1 + kill % 3, [&](auto say) {
             StoreOpening opening = BarStore::open(path);
-            if (!opening.store) ::_exit(kChildFailed);
+            if (!opening.store) return;
             for (int i = 1;; ++i) {
-                if (::write(said[1], "m", 1) != 1) ::_exit(kChildFailed);
+                say('m');
                 if (opening.store->merge("sh600519", BarPeriod::Day, reply(i), refreshTime(i)).outcome !=
                     MergeOutcome::Stored)
-                    ::_exit(kChildFailed);
-                if (::write(said[1], "a", 1) != 1) ::_exit(kChildFailed);
+                    return;
+                say('a');
                 DrawingChange add = adding({drawingAt(DrawingKind::Channel, {{150, 1}, {250, 2}, {200, 3}})});
-                if (!opening.store->applyDrawings(add)) ::_exit(kChildFailed);
-                if (::write(said[1], "e", 1) != 1) ::_exit(kChildFailed);
+                if (!opening.store->applyDrawings(add)) return;
+                say('e');
             }
-        }
-        ::close(said[1]);
-        const int wanted = 1 + kill % 3;
-        int adds = 0;
-        char byte = 0;
-        while (adds < wanted) {
-            ASSERT_EQ(::read(said[0], &byte, 1), 1) << kill;
-            if (byte == 'e') ++adds;
-        }
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        while (::read(said[0], &byte, 1) == 1) adds += byte == 'e';
-        ::close(said[0]);
-        ASSERT_TRUE(WIFSIGNALED(status)) << kill;
+        });
+        ASSERT_TRUE(child.killed) << kill;
+        const int adds = child.ends;
 
         StoreOpening opening = BarStore::open(path);
         ASSERT_EQ(opening.outcome, StoreOpenOutcome::Opened) << kill << ": " << opening.reason;
@@ -276,7 +259,7 @@ TEST(DrawingStore, AKillDuringAWriteLosesAtMostTheWriteUnderWay) {
         EXPECT_EQ(level.basis, 60.75 + merged) << kill;
         EXPECT_NEAR(level.price, 2 * (60.75 + merged), 1e-9) << kill;
         const int added = static_cast<int>(drawings->size()) - 1;
-        EXPECT_TRUE(added == adds || (byte == 'a' && added == adds + 1))
+        EXPECT_TRUE(added == adds || (child.last == 'a' && added == adds + 1))
             << kill << ": " << added << " of " << adds;
         opening.store.reset();
         fs::remove(path);

@@ -38,39 +38,21 @@ TEST(KilledMerge, TheStoreHoldsTheBarsOfTheLastMergeThatFinished) {
             ASSERT_EQ(store->merge("sh600519", BarPeriod::Day, rebasingReply(0), refreshTime(0)).outcome,
                       MergeOutcome::Stored);
         }
-        int said[2];
-        ASSERT_EQ(::pipe(said), 0);
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            ::close(said[0]);
-            StoreOpening opening = BarStore::open(path);
-            if (!opening.store) ::_exit(kChildFailed);
-            for (int i = 1;; ++i) {
-                if (::write(said[1], "b", 1) != 1) ::_exit(kChildFailed);
-                if (opening.store->merge("sh600519", BarPeriod::Day, rebasingReply(i), refreshTime(i))
-                        .outcome != MergeOutcome::Stored)
-                    ::_exit(kChildFailed);
-                if (::write(said[1], "e", 1) != 1) ::_exit(kChildFailed);
-            }
-        }
-        ::close(said[1]);
         // Let it finish a few merges (a different number each round), then
         // kill it: it is then most likely inside the next one.
-        const int wanted = 1 + kill % 4;
-        int finished = 0;
-        char byte = 0;
-        while (finished < wanted) {
-            ASSERT_EQ(::read(said[0], &byte, 1), 1) << kill;
-            if (byte == 'e') ++finished;
-        }
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        // What it said before it died is still in the pipe.
-        while (::read(said[0], &byte, 1) == 1) finished += byte == 'e';
-        ::close(said[0]);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the merging child ended by itself in round " << kill;
+        const KilledWriter child = killWriterAfter(1 + kill % 4, [&](auto say) {
+            StoreOpening opening = BarStore::open(path);
+            if (!opening.store) return;
+            for (int i = 1;; ++i) {
+                say('b');
+                if (opening.store->merge("sh600519", BarPeriod::Day, rebasingReply(i), refreshTime(i))
+                        .outcome != MergeOutcome::Stored)
+                    return;
+                say('e');
+            }
+        });
+        ASSERT_TRUE(child.killed) << "the merging child ended by itself in round " << kill;
+        const int finished = child.ends;
 
         StoreOpening opening = BarStore::open(path);
         ASSERT_EQ(opening.outcome, StoreOpenOutcome::Opened) << kill << ": " << opening.reason;
@@ -79,7 +61,7 @@ TEST(KilledMerge, TheStoreHoldsTheBarsOfTheLastMergeThatFinished) {
         ASSERT_TRUE(stored && !stored->rows.empty()) << kill;
         // Killed after a merge said 'b', that merge may have committed before
         // the kill; otherwise the store holds the last merge that said 'e'.
-        const bool afterBegin = byte == 'b';
+        const bool afterBegin = child.last == 'b';
         const int holds = stored->rows[0].date == dayDate(finished + 1) ? finished + 1 : finished;
         EXPECT_TRUE(holds == finished || afterBegin) << kill;
         if (afterBegin && holds == finished) ++cutOff;

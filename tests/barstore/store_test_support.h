@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -127,6 +128,56 @@ int waitStatusOfChild(Body body) {
     int status = 0;
     if (pid < 0 || ::waitpid(pid, &status, 0) != pid) ADD_FAILURE() << "cannot run a child process";
     return status;
+}
+
+/// What a writing child said before SIGKILL ended it.
+struct KilledWriter {
+    int ends = 0;         ///< writes it said had ended ('e')
+    char last = 0;        ///< the last byte it said
+    bool killed = false;  ///< SIGKILL ended it, not its own exit
+};
+
+/// Forks a child that runs `writes(say)` until it is killed: `say(byte)`
+/// tells the parent through a pipe where it is, 'e' for a write that ended
+/// (the child leaves with kChildFailed when it cannot say it, or when
+/// `writes` returns). Kills the child with SIGKILL once it has said 'e'
+/// `ends` times, most likely inside the next write, and returns all it said
+/// before it died. The child touches none of the parent's stores.
+template <class Writes>
+KilledWriter killWriterAfter(int ends, Writes writes) {
+    KilledWriter result;
+    int said[2];
+    if (::pipe(said) != 0) {
+        ADD_FAILURE() << "cannot make a pipe";
+        return result;
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(said[0]);
+        const auto say = [&](char byte) {
+            if (::write(said[1], &byte, 1) != 1) ::_exit(kChildFailed);
+        };
+        try {
+            writes(say);
+        } catch (...) {
+        }
+        ::_exit(kChildFailed);
+    }
+    ::close(said[1]);
+    if (pid < 0) {
+        ::close(said[0]);
+        ADD_FAILURE() << "cannot run a child process";
+        return result;
+    }
+    while (result.ends < ends && ::read(said[0], &result.last, 1) == 1) result.ends += result.last == 'e';
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid) ADD_FAILURE() << "cannot wait for the child";
+    // What it said before it died is still in the pipe.
+    while (::read(said[0], &result.last, 1) == 1) result.ends += result.last == 'e';
+    ::close(said[0]);
+    result.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    return result;
 }
 
 }  // namespace zorvik
