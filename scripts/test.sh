@@ -64,13 +64,14 @@ cmake --build build-asan -j"$jobs"
 stage_done "sanitizer build"
 # Every report also goes to a file, so one from a child process (the program
 # or the command-line tool started by a test) fails the run even when the test
-# itself passed.
+# itself passed. The installation tests run in the first suite only: they
+# check what cmake --install and cpack lay out, which no sanitizer looks at.
 reports=$(mktemp -d "${TMPDIR:-/tmp}/zorvik-sanitizer.XXXXXX")
 common="halt_on_error=1:abort_on_error=1:print_stacktrace=1:log_path=$reports/report"
 status=0
 ASAN_OPTIONS="$common:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_string_checks=1" \
 UBSAN_OPTIONS="$common" \
-    ctest --test-dir build-asan --output-on-failure -j"$jobs" || status=$?
+    ctest --test-dir build-asan --output-on-failure -j"$jobs" -E '^install\.' || status=$?
 if compgen -G "$reports/report*" >/dev/null; then
   echo "sanitizer reports:"
   cat "$reports"/report*
