@@ -19,8 +19,8 @@ using namespace zorvik;
 
 namespace {
 
-constexpr UnixSeconds kFridayMorning = 1796954400;   // 2026-12-11 10:00 China Standard Time
-constexpr UnixSeconds kAfterAddedBars = 1797264000;  // 2026-12-15 00:00 China Standard Time
+constexpr UnixSeconds kDecember11Morning = 1796954400;  // 2026-12-11 10:00 China Standard Time
+constexpr UnixSeconds kAfterAddedBars = 1797264000;     // 2026-12-15 00:00 China Standard Time
 constexpr int kDayPanel = 2;
 
 }  // namespace
@@ -37,7 +37,7 @@ class ChartHistoryTest : public QObject {
     CurlFetcher m_network;
     RecordingPrompter m_prompter;
     std::unique_ptr<FrmMain> m_window;
-    UnixSeconds m_now = kFridayMorning;
+    UnixSeconds m_now = kDecember11Morning;
 
     ChartPanelWidget* panel(int p) const { return m_window->panel(p); }
     const ShownBars& shown(int p) const { return *m_window->session().shown[static_cast<std::size_t>(p)]; }
@@ -124,7 +124,7 @@ private slots:
     void init() {
         m_market = std::make_unique<FakeMarketProcess>(std::vector<std::string>{"--long", "sh000001"});
         m_dataDir = std::make_unique<QTemporaryDir>();
-        m_now = kFridayMorning;
+        m_now = kDecember11Morning;
         MainWindowDeps deps =
             standInDeps(m_market->baseUrl(), m_dataDir->path().toStdString(), m_network, m_prompter);
         deps.clock = [this] { return m_now; };

@@ -19,7 +19,7 @@ using namespace zorvik;
 
 namespace {
 
-constexpr UnixSeconds kFridayClose = 1796976000;  // 2026-12-11 16:00 China Standard Time
+constexpr UnixSeconds kDecember11Evening = 1796976000;  // 2026-12-11 16:00 China Standard Time
 constexpr int kDayPanel = 2;
 
 // Where the pointer goes on the day panel, in its logical pixels: well
@@ -50,7 +50,7 @@ class DrawingToolsTest : public QObject {
     void openWindow() {
         MainWindowDeps deps =
             standInDeps(m_market->baseUrl(), m_dataDir->path().toStdString(), m_network, m_prompter);
-        deps.clock = [] { return kFridayClose; };
+        deps.clock = [] { return kDecember11Evening; };
         m_window = shownWindow(std::move(deps), {1400, 900});
         QTRY_VERIFY_WITH_TIMEOUT(m_window->viewsDrawn() >= 1 && !m_window->viewRunning(), 30000);
     }

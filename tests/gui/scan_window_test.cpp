@@ -13,17 +13,17 @@
 #include "market/curl_fetcher.h"
 #include "scan/qt_scan_model.h"
 #include "support/fake_market_process.h"
+#include "support/market_times.h"
 #include "support/qt_fixture_window.h"
 #include "support/qt_recording_prompter.h"
 #include "support/qt_test_main.h"
 #include "watchlist/watchlist.h"
 
 using namespace zorvik;
+using zorvik::testing::kFridayClose;
+using zorvik::testing::kFridayMorning;
 
 namespace {
-
-constexpr UnixSeconds kFridayClose = 1765522800;    // 2025-12-12 15:00 China Standard Time
-constexpr UnixSeconds kFridayMorning = 1765504800;  // 2025-12-12 10:00 China Standard Time
 
 // The watchlist, oldest first; sh688999 has too few bars to be evaluated.
 const std::vector<WatchRecord> kRecords = {

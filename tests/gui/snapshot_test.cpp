@@ -14,7 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr double kDpi = 96;
+constexpr double kSnapshotDpi = 96;
 const QColor kCanvas(40, 40, 40);
 const QString kSaved = QStringLiteral("图形已经保存，可在图形管理中查看！");
 const QString kShanghaiDay = QStringLiteral("上证指数_000001_日线_2025-3-7_.png");
@@ -22,7 +22,7 @@ const QByteArray kPngSignature("\x89PNG\r\n\x1a\n", 8);
 
 // Twips to logical pixels at 96 dpi, rounded to the nearest pixel.
 int px(double twips) {
-    return static_cast<int>(std::lround(twips * kDpi / 1440.0));
+    return static_cast<int>(std::lround(twips * kSnapshotDpi / 1440.0));
 }
 
 QPixmap filled(QSize logicalSize, const QColor& color, double ratio = 1.0) {
@@ -75,7 +75,7 @@ private slots:
         for (int i = 0; i < 3; ++i)
             pixmaps[i] = filled(QSize(px(6855), px(heightsTwips[i])), colors[i], ratio);
 
-        const QImage image = composeSnapshot({&pixmaps[0], &pixmaps[1], &pixmaps[2]}, kDpi);
+        const QImage image = composeSnapshot({&pixmaps[0], &pixmaps[1], &pixmaps[2]}, kSnapshotDpi);
 
         const int h0 = px(heightsTwips[0]);
         const int h1 = px(heightsTwips[1]);
@@ -119,7 +119,7 @@ private slots:
         // ...but not in the snapshot made of the back buffers.
         std::array<QPixmap, 3> buffers;
         for (int i = 0; i < 3; ++i) buffers[i] = QPixmap::fromImage(panels[i]->surface().image());
-        const QImage image = composeSnapshot({&buffers[0], &buffers[1], &buffers[2]}, kDpi);
+        const QImage image = composeSnapshot({&buffers[0], &buffers[1], &buffers[2]}, kSnapshotDpi);
         const QImage buffer = panels[0]->surface().image();
         for (QPoint p : {QPoint(px(4200), px(300)), QPoint(px(5450), px(700))}) {
             QCOMPARE(image.pixelColor(p), buffer.pixelColor(p));
@@ -136,7 +136,7 @@ private slots:
         QVERIFY(!QDir(dataDir.path() + QStringLiteral("/pic")).exists());
 
         const SnapshotOutcome first =
-            SAPC({&red, &red, &red}, kDpi, security, "日线", bars, toPath(dataDir.path()));
+            SAPC({&red, &red, &red}, kSnapshotDpi, security, "日线", bars, toPath(dataDir.path()));
         QVERIFY2(first.saved(), first.failure.c_str());
         QVERIFY(first.failure.empty());
         const QString path = dataDir.path() + QStringLiteral("/pic/") + kShanghaiDay;
@@ -149,7 +149,7 @@ private slots:
         QCOMPARE(written.pixelColor(5, 5), QColor(Qt::red));
 
         const SnapshotOutcome second =
-            SAPC({&blue, &blue, &blue}, kDpi, security, "日线", bars, toPath(dataDir.path()));
+            SAPC({&blue, &blue, &blue}, kSnapshotDpi, security, "日线", bars, toPath(dataDir.path()));
         QVERIFY(second.saved());
         QCOMPARE(*second.file, *first.file);
         QCOMPARE(QImage(path, "PNG").pixelColor(5, 5), QColor(Qt::blue));
@@ -177,7 +177,8 @@ private slots:
             {"no panel picture", toPath(dataDir.path()), {nullptr, nullptr, nullptr}},
         };
         for (const Case& c : cases) {
-            const SnapshotOutcome outcome = SAPC(c.panels, kDpi, CurrentSecurity{}, "日线", bars, c.dataDir);
+            const SnapshotOutcome outcome =
+                SAPC(c.panels, kSnapshotDpi, CurrentSecurity{}, "日线", bars, c.dataDir);
             QVERIFY2(!outcome.saved(), c.what);
             QVERIFY2(!outcome.failure.empty(), c.what);
             const QString message = snapshotConfirmation(outcome);

@@ -19,17 +19,18 @@
 #include "storage/atomic_file.h"
 #include "support/child_process.h"
 #include "support/fake_market_process.h"
+#include "support/market_times.h"
 #include "support/qt_fixture_window.h"
 #include "support/qt_recording_prompter.h"
 #include "support/qt_test_main.h"
 
 using namespace zorvik;
+using zorvik::testing::kFridayClose;
+using zorvik::testing::kFridayMorning;
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr UnixSeconds kFridayClose = 1765522800;  // 2025-12-12 15:00 China Standard Time
 
 // The two-copies case re-runs this executable as the second copy; these
 // variables tell it the shared data folder and the stand-in server.

@@ -13,16 +13,17 @@
 #include "lookup/wizard_window.h"
 #include "market/curl_fetcher.h"
 #include "support/fake_market_process.h"
+#include "support/market_times.h"
 #include "support/qt_fixture_window.h"
 #include "support/qt_recording_prompter.h"
 #include "support/qt_test_main.h"
 
 using namespace zorvik;
+using zorvik::testing::kFridayClose;
+using zorvik::testing::kFridayMorning;
 
 namespace {
 
-constexpr UnixSeconds kFridayClose = 1765522800;         // 2025-12-12 15:00 China Standard Time
-constexpr UnixSeconds kFridayMorning = 1765504800;       // 2025-12-12 10:00 China Standard Time
 constexpr UnixSeconds kBeforeMorningClose = 1765510170;  // 2025-12-12 11:29:30 China Standard Time
 
 }  // namespace

@@ -16,12 +16,12 @@ using namespace zorvik;
 
 namespace {
 
-constexpr double kDpi = 96;  // 15 twips per logical pixel
-constexpr int kRecords = 5000;
+constexpr double kPictureDpi = 96;  // 15 twips per logical pixel
+constexpr int kLongListRecords = 5000;
 
 std::vector<WatchRecord> wholeMarket() {
     std::vector<WatchRecord> records;
-    for (int i = 0; i < kRecords; ++i) {
+    for (int i = 0; i < kLongListRecords; ++i) {
         const std::string code = std::to_string(600000 + i);
         records.push_back({code, "股票" + std::to_string(i), "sh" + code});
     }
@@ -37,7 +37,7 @@ void drawEveryRecord(Surface& surface, const std::vector<WatchRecord>& records, 
     surface.text({600, 50}, "代码", white, 10.5, false);
     surface.text({1800, 50}, "名称", white, 10.5, false);
     int row = 0;
-    for (int i = kRecords - 1 - top; i >= 0; --i, ++row) {
+    for (int i = kLongListRecords - 1 - top; i >= 0; --i, ++row) {
         const WatchRecord& record = records[static_cast<std::size_t>(i)];
         const double y = 350.0 * row + 400;
         surface.text({150, y}, " " + std::to_string(row) + "   " + record.code, white, 10.5, false);
@@ -69,9 +69,9 @@ private slots:
         const std::vector<WatchRecord> records = wholeMarket();
         const Watchlist list(records);
 
-        QtSurface panel(size, kDpi, 1.0);
+        QtSurface panel(size, kPictureDpi, 1.0);
         DRAW_MY(panel, list, top);
-        QtSurface everyRecord(size, kDpi, 1.0);
+        QtSurface everyRecord(size, kPictureDpi, 1.0);
         drawEveryRecord(everyRecord, records, top);
         const QImage drawn = panel.image();
         QVERIFY(drawn == everyRecord.image());

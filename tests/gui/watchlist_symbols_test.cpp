@@ -20,19 +20,20 @@
 #include "scan/scan_window.h"
 #include "storage/text_codec.h"
 #include "support/fixture_market.h"
+#include "support/market_times.h"
 #include "support/qt_recording_prompter.h"
 #include "support/qt_test_main.h"
 
 using namespace zorvik;
+using zorvik::testing::kFridayClose;
+using zorvik::testing::kFridayMorning;
 
 namespace {
-
-constexpr UnixSeconds kFridayClose = 1765522800;  // 2025-12-12 15:00 China Standard Time
 
 // my.txt as a user may have edited it by hand: beside two good records, three
 // whose symbol is not "sh"/"sz" and six digits (a query smuggled in, a digit
 // short, a trailing blank). Oldest first; the list shows the newest on top.
-const std::string kWatchlistLine =
+const std::string kSymbolsWatchlistLine =
     "000001,上证指数,sh000001|600000,浦发银行,sh600000&scale=5|00001,平安银行,sz00001|"
     "600000,浦发银行,sh600000 |600519,贵州茅台,sh600519|";
 
@@ -137,7 +138,7 @@ private slots:
         {
             QFile file(myTxt());
             QVERIFY(file.open(QIODevice::WriteOnly));
-            m_fileBefore = QByteArray::fromStdString(utf8ToGbk(kWatchlistLine) + "\r\n");
+            m_fileBefore = QByteArray::fromStdString(utf8ToGbk(kSymbolsWatchlistLine) + "\r\n");
             file.write(m_fileBefore);
         }
         Settings settings;

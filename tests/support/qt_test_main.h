@@ -26,10 +26,16 @@ std::vector<std::string> rerunThisTest(const std::string& testFunction);
 
 // In place of QTEST_MAIN / QTEST_GUILESS_MAIN: every window test is one class
 // of one program, and the program's first argument chooses the class.
-#define ZORVIK_QTEST_REGISTER(TestClass, application)                                                   \
-    namespace {                                                                                         \
-    [[maybe_unused]] const bool zorvikQtTestRegistered = zorvik::testing::registerQtTest(               \
-        __FILE__, application, [] { return std::unique_ptr<QObject>(std::make_unique<TestClass>()); }); \
+// Each registration has a name of its own, so several test files can be
+// compiled as one.
+#define ZORVIK_QTEST_JOIN2(a, b) a##b
+#define ZORVIK_QTEST_JOIN(a, b) ZORVIK_QTEST_JOIN2(a, b)
+#define ZORVIK_QTEST_REGISTER(TestClass, application)                                    \
+    namespace {                                                                          \
+    [[maybe_unused]] const bool ZORVIK_QTEST_JOIN(zorvikQtTestRegistered, __COUNTER__) = \
+        zorvik::testing::registerQtTest(__FILE__, application, [] {                      \
+            return std::unique_ptr<QObject>(std::make_unique<TestClass>());              \
+        });                                                                              \
     }
 #define ZORVIK_QTEST_MAIN(TestClass) \
     ZORVIK_QTEST_REGISTER(TestClass, zorvik::testing::QtTestApplication::Widgets)
