@@ -115,10 +115,10 @@ void BM_TrendCheckFromStore(benchmark::State& state) {
         if (!book.addTrend(benchSymbol(i), "", AlertPeriods{}, TrendSubjects{}, 0).done)
             throw std::runtime_error("cannot set the alerts");
     const std::atomic<bool> stop{false};
-    const UnixSeconds now = 1'797'215'465;
+    constexpr UnixSeconds kNow = 1'797'215'465;
     ScanBarSource source(
-        *store, std::nullopt, [now] { return now; }, stop);
-    for (auto _ : state) benchmark::DoNotOptimize(checkTrendAlerts(book, source, now));
+        *store, std::nullopt, [] { return kNow; }, stop);
+    for (auto _ : state) benchmark::DoNotOptimize(checkTrendAlerts(book, source, kNow));
     state.counters["securities"] = kTrendSecurities;
 }
 BENCHMARK(BM_TrendCheckFromStore)->Unit(benchmark::kMillisecond)->UseRealTime();
