@@ -1,8 +1,7 @@
 #include <SQLiteCpp/Database.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
+
+#include <algorithm>
 
 #include "barstore/bar_store.h"
 #include "barstore/store_schema.h"
@@ -96,7 +95,8 @@ TEST(DrawingStore, AStoreOfTheVersionBeforeTheDrawingsIsUpgraded) {
     }
     {
         SQLite::Database db(path, SQLite::OPEN_READWRITE);
-        db.exec("DROP TABLE drawings; PRAGMA user_version = " + std::to_string(kDrawingsSchemaVersion - 1));
+        db.exec("DROP TABLE drawings; DROP TABLE alerts; DROP TABLE alert_events; PRAGMA user_version = " +
+                std::to_string(kDrawingsSchemaVersion - 1));
     }
     BarStoreOptions later;
     later.upgradeLater = true;
@@ -227,22 +227,26 @@ TEST(DrawingStore, AKillDuringAWriteLosesAtMostTheWriteUnderWay) {
             DrawingChange first = adding({drawingAt(DrawingKind::Level, {{200, 121.5}})});
             ASSERT_TRUE(store->applyDrawings(first));
         }
-        const KilledWriter child = killWriterAfter(1 + kill % 3, [&](auto say) {
-            StoreOpening opening = BarStore::open(path);
-            if (!opening.store) return;
-            for (int i = 1;; ++i) {
-                say('m');
-                if (opening.store->merge("sh600519", BarPeriod::Day, reply(i), refreshTime(i)).outcome !=
-                    MergeOutcome::Stored)
-                    return;
-                say('a');
-                DrawingChange add = adding({drawingAt(DrawingKind::Channel, {{150, 1}, {250, 2}, {200, 3}})});
-                if (!opening.store->applyDrawings(add)) return;
-                say('e');
-            }
-        });
-        ASSERT_TRUE(child.killed) << kill;
-        const int adds = child.ends;
+        const auto said = saidBeforeKill(
+            [&](const auto& say) {
+                StoreOpening opening = BarStore::open(path);
+                if (!opening.store) return;
+                for (int i = 1;; ++i) {
+                    if (!say('m')) return;
+                    if (opening.store->merge("sh600519", BarPeriod::Day, reply(i), refreshTime(i)).outcome !=
+                        MergeOutcome::Stored)
+                        return;
+                    if (!say('a')) return;
+                    DrawingChange add =
+                        adding({drawingAt(DrawingKind::Channel, {{150, 1}, {250, 2}, {200, 3}})});
+                    if (!opening.store->applyDrawings(add)) return;
+                    if (!say('e')) return;
+                }
+            },
+            'e', 1 + kill % 3);
+        ASSERT_TRUE(said) << kill;
+        const int adds = static_cast<int>(std::count(said->begin(), said->end(), 'e'));
+        const char byte = said->empty() ? '\0' : said->back();
 
         StoreOpening opening = BarStore::open(path);
         ASSERT_EQ(opening.outcome, StoreOpenOutcome::Opened) << kill << ": " << opening.reason;
@@ -259,7 +263,7 @@ TEST(DrawingStore, AKillDuringAWriteLosesAtMostTheWriteUnderWay) {
         EXPECT_EQ(level.basis, 60.75 + merged) << kill;
         EXPECT_NEAR(level.price, 2 * (60.75 + merged), 1e-9) << kill;
         const int added = static_cast<int>(drawings->size()) - 1;
-        EXPECT_TRUE(added == adds || (child.last == 'a' && added == adds + 1))
+        EXPECT_TRUE(added == adds || (byte == 'a' && added == adds + 1))
             << kill << ": " << added << " of " << adds;
         opening.store.reset();
         fs::remove(path);

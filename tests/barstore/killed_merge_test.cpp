@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <string>
 
 #include "barstore/bar_store.h"
@@ -40,19 +38,22 @@ TEST(KilledMerge, TheStoreHoldsTheBarsOfTheLastMergeThatFinished) {
         }
         // Let it finish a few merges (a different number each round), then
         // kill it: it is then most likely inside the next one.
-        const KilledWriter child = killWriterAfter(1 + kill % 4, [&](auto say) {
-            StoreOpening opening = BarStore::open(path);
-            if (!opening.store) return;
-            for (int i = 1;; ++i) {
-                say('b');
-                if (opening.store->merge("sh600519", BarPeriod::Day, rebasingReply(i), refreshTime(i))
-                        .outcome != MergeOutcome::Stored)
-                    return;
-                say('e');
-            }
-        });
-        ASSERT_TRUE(child.killed) << "the merging child ended by itself in round " << kill;
-        const int finished = child.ends;
+        const auto said = saidBeforeKill(
+            [&](const auto& say) {
+                StoreOpening opening = BarStore::open(path);
+                if (!opening.store) return;
+                for (int i = 1;; ++i) {
+                    if (!say('b')) return;
+                    if (opening.store->merge("sh600519", BarPeriod::Day, rebasingReply(i), refreshTime(i))
+                            .outcome != MergeOutcome::Stored)
+                        return;
+                    if (!say('e')) return;
+                }
+            },
+            'e', 1 + kill % 4);
+        ASSERT_TRUE(said && !said->empty()) << "round " << kill;
+        const int finished = static_cast<int>(std::count(said->begin(), said->end(), 'e'));
+        const char byte = said->back();
 
         StoreOpening opening = BarStore::open(path);
         ASSERT_EQ(opening.outcome, StoreOpenOutcome::Opened) << kill << ": " << opening.reason;
@@ -61,7 +62,7 @@ TEST(KilledMerge, TheStoreHoldsTheBarsOfTheLastMergeThatFinished) {
         ASSERT_TRUE(stored && !stored->rows.empty()) << kill;
         // Killed after a merge said 'b', that merge may have committed before
         // the kill; otherwise the store holds the last merge that said 'e'.
-        const bool afterBegin = child.last == 'b';
+        const bool afterBegin = byte == 'b';
         const int holds = stored->rows[0].date == dayDate(finished + 1) ? finished + 1 : finished;
         EXPECT_TRUE(holds == finished || afterBegin) << kill;
         if (afterBegin && holds == finished) ++cutOff;

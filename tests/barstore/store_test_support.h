@@ -130,54 +130,44 @@ int waitStatusOfChild(Body body) {
     return status;
 }
 
-/// What a writing child said before SIGKILL ended it.
-struct KilledWriter {
-    int ends = 0;         ///< writes it said had ended ('e')
-    char last = 0;        ///< the last byte it said
-    bool killed = false;  ///< SIGKILL ended it, not its own exit
-};
-
-/// Forks a child that runs `writes(say)` until it is killed: `say(byte)`
-/// tells the parent through a pipe where it is, 'e' for a write that ended
-/// (the child leaves with kChildFailed when it cannot say it, or when
-/// `writes` returns). Kills the child with SIGKILL once it has said 'e'
-/// `ends` times, most likely inside the next write, and returns all it said
-/// before it died. The child touches none of the parent's stores.
-template <class Writes>
-KilledWriter killWriterAfter(int ends, Writes writes) {
-    KilledWriter result;
-    int said[2];
-    if (::pipe(said) != 0) {
+/// Forks a child that runs `body(say)` until it is killed: `say(c)` hands
+/// the byte c to the parent (false when it cannot), so the child can tell
+/// where it is. Once the child has said `byte` `count` times, the parent
+/// kills it with SIGKILL and reaps it. Returns every byte it said, those
+/// still in the pipe after the kill too; nothing, with a test failure, when
+/// the child ended by itself or no child could be had. The child touches
+/// none of the parent's stores: it must open its own.
+template <class Body>
+std::optional<std::string> saidBeforeKill(Body body, char byte, int count) {
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0) {
         ADD_FAILURE() << "cannot make a pipe";
-        return result;
+        return std::nullopt;
     }
     const pid_t pid = ::fork();
     if (pid == 0) {
-        ::close(said[0]);
-        const auto say = [&](char byte) {
-            if (::write(said[1], &byte, 1) != 1) ::_exit(kChildFailed);
-        };
-        try {
-            writes(say);
-        } catch (...) {
-        }
+        ::close(pipeEnds[0]);
+        const auto say = [&](char c) { return ::write(pipeEnds[1], &c, 1) == 1; };
+        body(say);
         ::_exit(kChildFailed);
     }
-    ::close(said[1]);
-    if (pid < 0) {
-        ::close(said[0]);
-        ADD_FAILURE() << "cannot run a child process";
-        return result;
+    ::close(pipeEnds[1]);
+    std::string said;
+    char c = 0;
+    for (int seen = 0; pid > 0 && seen < count && ::read(pipeEnds[0], &c, 1) == 1;) {
+        said += c;
+        seen += c == byte;
     }
-    while (result.ends < ends && ::read(said[0], &result.last, 1) == 1) result.ends += result.last == 'e';
-    ::kill(pid, SIGKILL);
+    if (pid > 0) ::kill(pid, SIGKILL);
     int status = 0;
-    if (::waitpid(pid, &status, 0) != pid) ADD_FAILURE() << "cannot wait for the child";
-    // What it said before it died is still in the pipe.
-    while (::read(said[0], &result.last, 1) == 1) result.ends += result.last == 'e';
-    ::close(said[0]);
-    result.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-    return result;
+    const bool reaped = pid > 0 && ::waitpid(pid, &status, 0) == pid;
+    while (::read(pipeEnds[0], &c, 1) == 1) said += c;
+    ::close(pipeEnds[0]);
+    if (!reaped || !WIFSIGNALED(status)) {
+        ADD_FAILURE() << "the writing child ended by itself, or none could be started";
+        return std::nullopt;
+    }
+    return said;
 }
 
 }  // namespace zorvik
