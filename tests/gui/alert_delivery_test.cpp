@@ -87,8 +87,6 @@ private:
     QString m_error;
 };
 
-}  // namespace
-
 // What a desktop's notification service offers, recording each notice.
 class NotificationServer : public QObject {
     Q_OBJECT
@@ -274,6 +272,8 @@ private slots:
         QCOMPARE(m_server.received[1].replacesId, 0u);
     }
 };
+
+}  // namespace
 
 ZORVIK_QTEST_MAIN(AlertDeliveryTest)
 #include "alert_delivery_test.moc"
