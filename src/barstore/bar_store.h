@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "alerts/alert.h"
+#include "alerts/alert_change.h"
+#include "alerts/alert_event.h"
 #include "barstore/backfill_result.h"
 #include "barstore/bar_period.h"
 #include "barstore/file_identity.h"
@@ -235,6 +238,33 @@ public:
     /// store cannot be written (lastFailure says why): then nothing changed.
     bool applyDrawings(DrawingChange& change);
 
+    /// Every alert, in the order they were set; none from a store older
+    /// than the alerts (read where it cannot be upgraded). A row that cannot
+    /// be read as an alert is left out. Nothing when the store cannot be read.
+    std::optional<std::vector<Alert>> alerts();
+
+    /// Writes `change` in one transaction: new alerts and events get ids
+    /// (written back into `change`), edited alerts every column, observed
+    /// ones their state only; removed ones go, their events stay. An alert
+    /// another connection removed is not brought back. False when the store
+    /// cannot be written (lastFailure says why): then nothing changed.
+    bool applyAlertChange(AlertChange& change);
+
+    /// Adds copies of `alerts` (from a file moved aside, see
+    /// readMovedAsideAlerts) as new alerts with their state, in one
+    /// transaction; false when the store cannot be written.
+    bool copyAlerts(std::span<const Alert> alerts);
+
+    /// The newest `limit` fired events, newest first. Nothing when the store
+    /// cannot be read.
+    std::optional<std::vector<AlertEvent>> alertEvents(int limit = 1000);
+
+    /// Deletes every fired event (清除); the alerts stay.
+    bool clearAlertEvents();
+
+    /// Marks the events of `symbol` seen (every event when empty).
+    bool markAlertEventsSeen(const std::string& symbol = {});
+
     /// Brings a store opened with BarStoreOptions::upgradeLater to this
     /// program's schema; false when it cannot be written (it is still read).
     bool upgrade();
@@ -268,6 +298,10 @@ private:
     auto writeAtPath(Write write, Failure failure) -> decltype(write());
 
     bool applyDrawingsOnce(DrawingChange& change);
+    /// Runs one alert write, `body(db)`, in a transaction of its own, after
+    /// checking that the store can take alerts.
+    template <class Body>
+    bool writeAlerts(Body body);
     MergeResult mergeOnce(const std::string& symbol, BarPeriod period, const BarTable& reply,
                           std::chrono::sys_seconds downloadStarted);
     BackfillResult mergeOlderOnce(const std::string& symbol, BarPeriod period, const BarTable& page,

@@ -97,17 +97,60 @@ void addDrawings(SQLite::Database& db) {
         " PRIMARY KEY (symbol, id)) WITHOUT ROWID;");
 }
 
+// Version 6: the alerts and what they fired. An alert's state (armed, its
+// last observation, its last firing) lives in its row, so a firing and the
+// event it records are written in one transaction. A trend alert's last
+// sights are one text of "subject period direction at" quadruples joined by
+// ';'. Ids are never reused (AUTOINCREMENT): an alert removed by one copy of
+// the program is not mistaken for a new one another copy set.
+void addAlerts(SQLite::Database& db) {
+    db.exec(
+        "CREATE TABLE alerts ("
+        " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+        " symbol TEXT NOT NULL,"
+        " name TEXT NOT NULL,"
+        " kind TEXT NOT NULL,"  // 'above', 'below' or 'trend'
+        " level REAL NOT NULL,"
+        " periods INTEGER NOT NULL,"   // bits: 30m, 60m, day
+        " subjects INTEGER NOT NULL,"  // bits: main, secondary, votes
+        " enabled INTEGER NOT NULL,"
+        " armed INTEGER NOT NULL,"
+        " seen_price REAL,"  // the last price observed
+        " seen_at INTEGER,"  // its quote's time, as bars.at
+        " seen_trend TEXT NOT NULL,"
+        " fired_at INTEGER,"  // seconds since 1970-01-01 UTC
+        " fired_price REAL,"
+        " fired_bar INTEGER,"  // as bars.at
+        " created_at INTEGER NOT NULL);"
+        "CREATE TABLE alert_events ("
+        " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+        " alert_id INTEGER NOT NULL,"
+        " symbol TEXT NOT NULL,"
+        " name TEXT NOT NULL,"
+        " kind TEXT NOT NULL,"
+        " subject TEXT NOT NULL,"  // a trend event's: 'main', 'secondary', 'votes'
+        " period TEXT NOT NULL,"   // '30m', '60m', 'day'
+        " direction INTEGER NOT NULL,"
+        " fired_at INTEGER NOT NULL,"
+        " observed_at INTEGER NOT NULL,"  // as bars.at
+        " previous_at INTEGER,"           // a cross while the program was closed: the observation before
+        " price REAL NOT NULL,"
+        " level REAL NOT NULL,"
+        " seen INTEGER NOT NULL);");
+}
+
 using MigrationStep = void (*)(SQLite::Database&);
 
 // Step i turns a store of version i into version i + 1; a new version adds
 // one step here and raises kStoreSchemaVersion.
 constexpr std::array<MigrationStep, kStoreSchemaVersion> kMigrationSteps = {
-    createVersion1, addSeriesListing, addSeriesStart, addQuotes, addDrawings};
+    createVersion1, addSeriesListing, addSeriesStart, addQuotes, addDrawings, addAlerts};
 static_assert(kQuotesSchemaVersion <= kStoreSchemaVersion &&
                   kMigrationSteps[kQuotesSchemaVersion - 1] == addQuotes,
               "kQuotesSchemaVersion names the version addQuotes makes");
 static_assert(kMigrationSteps[kDrawingsSchemaVersion - 1] == addDrawings,
               "the drawings' step makes their version");
+static_assert(kMigrationSteps[kAlertsSchemaVersion - 1] == addAlerts, "the alerts' step makes their version");
 
 }  // namespace
 

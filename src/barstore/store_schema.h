@@ -8,8 +8,8 @@ namespace zorvik {
 
 /// The schema version this build writes, kept in PRAGMA user_version:
 /// the number of migration steps (see store_schema.cpp), the last being the
-/// drawings table. Version 0 is a new, empty file.
-inline constexpr int kStoreSchemaVersion = 5;
+/// alerts' tables. Version 0 is a new, empty file.
+inline constexpr int kStoreSchemaVersion = 6;
 
 /// The first versions with each series' listing (count, oldest, newest)
 /// and with the mark of a series' start; older stores are read without them.
@@ -21,6 +21,9 @@ inline constexpr int kQuotesSchemaVersion = 4;
 /// The first version with the drawings table (step addDrawings); an earlier
 /// store, read as it is, holds no drawings.
 inline constexpr int kDrawingsSchemaVersion = 5;
+/// The first version with the alerts and their events (step addAlerts); an
+/// earlier store, read as it is, holds none.
+inline constexpr int kAlertsSchemaVersion = 6;
 
 /// Brings a store of an older version (0: a new file) up to `target` (this
 /// build's version unless a test or benchmark makes a store as an earlier

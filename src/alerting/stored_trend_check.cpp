@@ -1,0 +1,26 @@
+#include "alerting/stored_trend_check.h"
+
+#include "alerting/trend_sights.h"
+#include "scan/scan_periods.h"
+
+namespace zorvik {
+
+std::vector<AlertEvent> checkTrendAlerts(AlertBook& book, ScanBarSource& source, UnixSeconds now) {
+    std::vector<AlertEvent> fired;
+    for (const std::string& symbol : book.trendSymbols()) {
+        ScanBars bars;
+        for (std::size_t i = 0; i < kScanPeriods.size(); ++i) {
+            PeriodLoad load = source.load(symbol, kScanPeriods[i]);
+            // A period that cannot be loaded gives no sight; the others still count.
+            if (load.status == PeriodLoad::Status::Stopped) return fired;
+            if (load.status == PeriodLoad::Status::Loaded) bars[i] = std::move(load.bars);
+        }
+        const TrendSnapshot snapshot = trendSnapshot(bars, now);
+        std::vector<AlertEvent> events = book.observeTrend(symbol, snapshot.sights, snapshot.close, now);
+        fired.insert(fired.end(), std::make_move_iterator(events.begin()),
+                     std::make_move_iterator(events.end()));
+    }
+    return fired;
+}
+
+}  // namespace zorvik
