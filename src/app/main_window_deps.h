@@ -1,9 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "app/alert_notifier.h"
 #include "barstore/bar_store.h"
 #include "market/fetcher.h"
 #include "market/settings.h"
@@ -26,6 +28,9 @@ struct MainWindowDeps {
     /// How often, in milliseconds, the window asks the clock whether an
     /// automatic refresh is due.
     int autoRefreshTickMs = 1000;
+    /// Makes what shows fired alerts on the desktop; empty: the desktop's
+    /// notification service on the session bus.
+    std::function<std::unique_ptr<AlertNotifier>()> alertNotifier{};
 };
 
 }  // namespace zorvik

@@ -15,7 +15,9 @@ StoreKeeper::StoreKeeper(std::filesystem::path path, BarStoreOptions options, Se
 
 void StoreKeeper::open() {
     m_marker = std::make_unique<StoreUseMarker>(m_path);
-    take(BarStore::open(m_path, m_options));
+    StoreOpening opening = BarStore::open(m_path, m_options);
+    if (opening.outcome == StoreOpenOutcome::ReplacedDamaged) m_movedAsideAtStart = opening.movedAside;
+    take(std::move(opening));
 }
 
 void StoreKeeper::take(StoreOpening opening) {
