@@ -13,8 +13,8 @@ constexpr int kRecordLength = 1000;
 
 }  // namespace
 
-AlertRunner::AlertRunner(StoreKeeper& store, std::function<UnixSeconds()> now,
-                         std::unique_ptr<AlertNotifier> notifier, QObject* parent)
+AlertRunner::AlertRunner(StoreKeeper& store, std::function<UnixSeconds()> now, NotifierMaker makeNotifier,
+                         QObject* parent)
     : QObject(parent),
       m_store(store),
       m_now(std::move(now)),
@@ -26,8 +26,22 @@ AlertRunner::AlertRunner(StoreKeeper& store, std::function<UnixSeconds()> now,
                  m_store.keepSound();
                  return written;
              }),
-      m_delivery(notifier ? new AlertDelivery(std::move(notifier), FloodLimits{}, this)
-                          : new AlertDelivery(this)) {}
+      m_makeNotifier(std::move(makeNotifier)) {}
+
+AlertDelivery& AlertRunner::delivery() {
+    if (!m_delivery) {
+        m_delivery = m_makeNotifier ? new AlertDelivery(m_makeNotifier(), FloodLimits{}, this)
+                                    : new AlertDelivery(this);
+        m_delivery->setSoundEnabled(m_sound);
+        connect(m_delivery, &AlertDelivery::notShownOnDesktop, this, &AlertRunner::notShownOnDesktop);
+    }
+    return *m_delivery;
+}
+
+void AlertRunner::setSoundEnabled(bool on) {
+    m_sound = on;
+    if (m_delivery) m_delivery->setSoundEnabled(on);
+}
 
 void AlertRunner::load() {
     BarStore* store = m_store.barStore();
@@ -105,7 +119,7 @@ void AlertRunner::take(std::vector<AlertEvent> events) {
     emit alertsChanged();
     emit recordChanged();
     for (const AlertEvent& event : events)
-        m_delivery->deliver(AlertNotice{event.symbol, alertSummary(event), alertBody(event)});
+        delivery().deliver(AlertNotice{event.symbol, alertSummary(event), alertBody(event)});
 }
 
 void AlertRunner::markSeen(const std::string& symbol) {

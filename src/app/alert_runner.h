@@ -23,10 +23,14 @@ class StoreKeeper;
 class AlertRunner final : public QObject {
     Q_OBJECT
 public:
+    /// Makes what shows the notices on the desktop.
+    using NotifierMaker = std::function<std::unique_ptr<AlertNotifier>()>;
+
     /// `store` must outlive the runner; `now` reads the window's clock;
-    /// `notifier` shows the notices (nothing: the desktop's notification
-    /// service on the session bus).
-    AlertRunner(StoreKeeper& store, std::function<UnixSeconds()> now, std::unique_ptr<AlertNotifier> notifier,
+    /// `makeNotifier` is called when the first alert fires (empty: the
+    /// desktop's notification service on the session bus), so that a run
+    /// without alerts never connects to a bus.
+    AlertRunner(StoreKeeper& store, std::function<UnixSeconds()> now, NotifierMaker makeNotifier,
                 QObject* parent);
 
     /// Reads the alerts and the record from the store in use (none without one).
@@ -39,7 +43,8 @@ public:
     bool unseen(const std::string& symbol) const;
     /// The price alerts of `symbol` as its price panels show them.
     std::vector<AlertLevel> levelsOf(const std::string& symbol) const;
-    AlertDelivery& delivery() { return *m_delivery; }
+    /// 设置/预警声音: a sound with every notification.
+    void setSoundEnabled(bool on);
 
     /// The user's changes (see AlertBook); the outcome says why one was not made.
     AlertOutcome addPrice(const std::string& symbol, AlertKind kind, double level,
@@ -66,16 +71,21 @@ signals:
     void alertsChanged();
     /// The record or what is unseen changed.
     void recordChanged();
+    /// The desktop did not show `notice` (see AlertDelivery::notShownOnDesktop).
+    void notShownOnDesktop(const zorvik::AlertNotice& notice, const QString& reason);
 
 private:
     AlertOutcome changed(AlertOutcome outcome);
     void take(std::vector<AlertEvent> events);
+    AlertDelivery& delivery();
 
     StoreKeeper& m_store;
     std::function<UnixSeconds()> m_now;
     AlertBook m_book;
     std::vector<AlertEvent> m_record;
-    AlertDelivery* m_delivery;
+    NotifierMaker m_makeNotifier;
+    AlertDelivery* m_delivery = nullptr;  ///< made when the first alert fires
+    bool m_sound = false;
 };
 
 }  // namespace zorvik

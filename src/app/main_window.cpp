@@ -61,8 +61,7 @@ FrmMain::FrmMain(MainWindowDeps deps)
     connect(m_watchlistArea, &WatchlistArea::recordChosen, this, &FrmMain::showSecurity);
     m_watchlistArea->setQuoteLookup([this](const std::string& symbol) { return m_quotes.quote(symbol); });
     m_alerts = new AlertRunner(
-        m_runner.store(), [this] { return m_runner.now(); },
-        m_deps.alertNotifier ? m_deps.alertNotifier() : nullptr, this);
+        m_runner.store(), [this] { return m_runner.now(); }, m_deps.alertNotifier, this);
     m_watchlistArea->setUnseenLookup([this](const std::string& symbol) { return m_alerts->unseen(symbol); });
     connect(m_watchlistArea, &WatchlistArea::drawn, this, &FrmMain::updateWantedQuotes);
     connect(&m_quotes, &QuoteRunner::quotesTaken, this, &FrmMain::onQuotesTaken);

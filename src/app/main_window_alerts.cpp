@@ -85,10 +85,10 @@ std::vector<AlertTableRow> recordRows(const std::vector<AlertEvent>& record) {
 
 void FrmMain::startAlerts() {
     m_alerts->load();
-    m_alerts->delivery().setSoundEnabled(m_preferences.alertSound);
+    m_alerts->setSoundEnabled(m_preferences.alertSound);
     connect(m_alerts, &AlertRunner::alertsChanged, this, &FrmMain::showAlerts);
     connect(m_alerts, &AlertRunner::recordChanged, this, &FrmMain::showAlertRecord);
-    connect(&m_alerts->delivery(), &AlertDelivery::notShownOnDesktop, this,
+    connect(m_alerts, &AlertRunner::notShownOnDesktop, this,
             [this](const AlertNotice& notice, const QString& reason) {
                 statusBar()->showMessage(QStringLiteral("预警未能在桌面显示（%1）：%2")
                                              .arg(reason, QString::fromStdString(notice.summary)),

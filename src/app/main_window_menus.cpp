@@ -130,7 +130,7 @@ void FrmMain::buildMenus() {
         m_preferences.*field = on;
         savePreferences();
         if (field == &AppPreferences::showQuotes) showQuoteColumns(on);
-        if (field == &AppPreferences::alertSound) m_alerts->delivery().setSoundEnabled(on);
+        if (field == &AppPreferences::alertSound) m_alerts->setSoundEnabled(on);
     });
     m_munDM = findChild<QAction*>(QStringLiteral("munDM"));
     m_autoRefreshItem = findChild<QAction*>(QStringLiteral("munZDSX"));
