@@ -176,6 +176,13 @@ def main():
             quotes["redrawWatchlistWithQuotes/200/" + scale][0], "ms", 16)
         add("watchlist redraw, 200 records, the plain panel, 217x1000 px at scale %s" % scale,
             quotes["redrawWatchlistPlain/200/" + scale][0], "ms", 16)
+    alerts = benchmark_medians(build, "alert_bench", ".", reps)
+    add("alerts: check 1,000 price alerts against one quote reply (60 codes)",
+        alerts["BM_CheckQuoteReply/stored:0/real_time"][0], "ms", 1)
+    add("alerts: the same with the alerts' new state written to the bar store",
+        alerts["BM_CheckQuoteReply/stored:1/real_time"][0], "ms", 20)
+    add("alerts: trend check of 100 watched securities from the bar store (3 x 320 bars each)",
+        alerts["BM_TrendCheckFromStore/real_time"][0], "ms", 500)
     full = benchmark_medians(build, "bar_store_bench", "BM_FullStoreSize", reps)
     full = next(iter(full.values()))[1]
 

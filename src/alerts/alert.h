@@ -45,7 +45,7 @@ struct TrendSubjects {
 /// A price seen for an alert, with the quote's own time (Beijing time).
 struct PriceSight {
     double price = 0;
-    DateTime at;
+    DateTime at{};
     bool operator==(const PriceSight&) const = default;
 };
 
@@ -56,23 +56,23 @@ struct TrendSight {
     TrendSubject subject = TrendSubject::Main;
     AlertPeriod period = AlertPeriod::Minutes30;
     int direction = 0;
-    DateTime bar;  ///< the completed bar's date, as the services stamp it
+    DateTime bar{};  ///< the completed bar's date, as the services stamp it
     bool operator==(const TrendSight&) const = default;
 };
 
 /// When an alert last fired and on what.
 struct AlertFiring {
-    UnixSeconds at = 0;           ///< when the program fired it
-    double price = 0;             ///< the price seen (a trend alert: the bar's close, 0 when unknown)
-    std::optional<DateTime> bar;  ///< a trend alert's completed bar
+    UnixSeconds at = 0;             ///< when the program fired it
+    double price = 0;               ///< the price seen (a trend alert: the bar's close, 0 when unknown)
+    std::optional<DateTime> bar{};  ///< a trend alert's completed bar
     bool operator==(const AlertFiring&) const = default;
 };
 
 /// One alert as the store keeps it.
 struct Alert {
-    std::int64_t id = 0;  ///< 0 until the store has taken it
-    std::string symbol;   ///< "sh600000"
-    std::string name;     ///< the security's name when known ("浦发银行"), for the texts
+    std::int64_t id = 0;   ///< 0 until the store has taken it
+    std::string symbol{};  ///< "sh600000"
+    std::string name{};    ///< the security's name when known ("浦发银行"), for the texts
     AlertKind kind = AlertKind::Above;
     double level = 0;  ///< price alerts: the level in yuan (points for an index)
     AlertPeriods periods{};
@@ -81,9 +81,9 @@ struct Alert {
     /// A price alert that fired waits (false) until the price has gone back
     /// beyond the band (rearmBand) or the user re-arms it.
     bool armed = true;
-    std::optional<PriceSight> lastPrice;  ///< a price alert's last observation
-    std::vector<TrendSight> lastTrend;    ///< a trend alert's last sight per subject and period
-    std::optional<AlertFiring> lastFired;
+    std::optional<PriceSight> lastPrice{};  ///< a price alert's last observation
+    std::vector<TrendSight> lastTrend{};    ///< a trend alert's last sight per subject and period
+    std::optional<AlertFiring> lastFired{};
     UnixSeconds createdAt = 0;
     bool operator==(const Alert&) const = default;
 };

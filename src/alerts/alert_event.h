@@ -13,14 +13,14 @@ namespace zorvik {
 struct AlertEvent {
     std::int64_t id = 0;  ///< 0 until the store has taken it
     std::int64_t alertId = 0;
-    std::string symbol;
-    std::string name;
+    std::string symbol{};
+    std::string name{};
     AlertKind kind = AlertKind::Above;
     UnixSeconds firedAt = 0;  ///< when the program fired it
-    DateTime observedAt;      ///< the quote's time, or the completed bar's date
+    DateTime observedAt{};    ///< the quote's time, or the completed bar's date
     /// Set when the cross happened while the program was closed: the time of
     /// the last observation before, on the other side of the level or trend.
-    std::optional<DateTime> previousObservedAt;
+    std::optional<DateTime> previousObservedAt{};
     double price = 0;  ///< the price seen (a trend event: the bar's close, 0 when unknown)
     double level = 0;  ///< a price event's level
     // A trend event: what turned, in which period, to which direction.

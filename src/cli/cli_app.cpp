@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "alert_commands.h"
 #include "backfill_command.h"
 #include "bar_commands.h"
 #include "cli_action.h"
@@ -41,6 +42,7 @@ std::unique_ptr<CLI::App> makeCliApp(CliAction& action) {
     addScanCommand(*app, action);
     addQuoteCommand(*app, action);
     addDrawingCommands(*app, action);
+    addAlertCommands(*app, action);
     return app;
 }
 

@@ -71,4 +71,11 @@ std::string refreshTimeText(std::chrono::sys_seconds when) {
     return buffer;
 }
 
+std::string csvField(const std::string& text) {
+    if (text.find_first_of(",\"\n") == std::string::npos) return text;
+    std::string quoted = "\"";
+    for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
+}
+
 }  // namespace zorvik

@@ -26,6 +26,10 @@ std::string trendCsv(const TrendTable& table);
 /// refresh as refreshTimeText.
 std::string storeCsv(const std::vector<SeriesSummary>& series);
 
+/// One CSV field: `text` as it is, or within double quotes (each inner
+/// quote doubled) when it holds a comma, a quote or a line end.
+std::string csvField(const std::string& text);
+
 /// A refresh time in the machine's local time with its offset from UTC:
 /// "2026-12-11 15:00:05 +0800".
 std::string refreshTimeText(std::chrono::sys_seconds when);

@@ -9,6 +9,7 @@ enum class ExitStatus : int {
     Done = 0,           ///< the table was printed, or help or the version
     Failed = 1,         ///< no bars, a failed download or read, or the output could not be written
     UsageError = 2,     ///< the command line was not understood or names no existing file
+    AlertFired = 3,     ///< alert check: at least one alert fired (printed)
     Interrupted = 130,  ///< a scan stopped by Ctrl-C (SIGINT), after printing what it had finished
 };
 

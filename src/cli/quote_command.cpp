@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli_settings.h"
+#include "csv_output.h"
 #include "exit_status.h"
 #include "market/curl_fetcher.h"
 #include "print_text.h"
@@ -77,13 +78,6 @@ std::size_t displayWidth(const std::string& text) {
         i += length;
     }
     return width;
-}
-
-std::string csvField(const std::string& text) {
-    if (text.find_first_of(",\"\n") == std::string::npos) return text;
-    std::string quoted = "\"";
-    for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return quoted + "\"";
 }
 
 std::string tableText(const std::vector<QuoteRow>& rows, bool csv) {

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 TEST(DiskFull, AMergeThatDoesNotFitStoresNothingAndSaysSo) {
     TempFolder folder;
     const fs::path path = folder.path() / "bars.db";
-    auto store = openStore(path, BarStoreOptions{.maxPages = 12});
+    auto store = openStore(path, BarStoreOptions{.maxPages = 15});
     ASSERT_TRUE(store);
     int stored = 0;
     MergeResult failed;

@@ -96,7 +96,8 @@ TEST(DrawingStore, AStoreOfTheVersionBeforeTheDrawingsIsUpgraded) {
     }
     {
         SQLite::Database db(path, SQLite::OPEN_READWRITE);
-        db.exec("DROP TABLE drawings; PRAGMA user_version = " + std::to_string(kDrawingsSchemaVersion - 1));
+        db.exec("DROP TABLE drawings; DROP TABLE alerts; DROP TABLE alert_events; PRAGMA user_version = " +
+                std::to_string(kDrawingsSchemaVersion - 1));
     }
     BarStoreOptions later;
     later.upgradeLater = true;

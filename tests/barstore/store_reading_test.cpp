@@ -213,10 +213,10 @@ TEST(StoreReading, ARowThatIsNotSoundDropsItsSeries) {
 namespace zorvik {
 namespace {
 
-// The stored quotes are read on a read-only mount too: from a store of this
-// schema, and none (without a failure) from one of schema 3, which has no
-// quotes table and cannot be upgraded there.
-TEST(StoreReading, AReadOnlyMountStillGivesTheStoredQuotes) {
+// The stored quotes and alerts are read on a read-only mount too: from a
+// store of this schema, and none (without a failure) from one of schema 3,
+// which has neither table and cannot be upgraded there.
+TEST(StoreReading, AReadOnlyMountStillGivesTheStoredQuotesAndAlerts) {
     for (bool version3 : {false, true}) {
         SCOPED_TRACE(version3 ? "schema 3" : "this schema");
         TempFolder folder;
@@ -232,9 +232,12 @@ TEST(StoreReading, AReadOnlyMountStillGivesTheStoredQuotes) {
                 db.exec("PRAGMA journal_mode = WAL");
                 upgradeStoreSchema(db, version3 ? 3 : kStoreSchemaVersion);
             }
+            AlertChange alerts;
+            alerts.added.push_back(Alert{.symbol = "sh600000", .level = 10.5});
             if (!version3) {
                 StoreOpening opening = BarStore::open(path);
-                if (!opening.store || !opening.store->storeQuotes(std::vector<Quote>{quote}))
+                if (!opening.store || !opening.store->storeQuotes(std::vector<Quote>{quote}) ||
+                    !opening.store->applyAlertChange(alerts))
                     return kChildFailed;
             }
             if (::mount(nullptr, mountPoint.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
@@ -248,6 +251,7 @@ TEST(StoreReading, AReadOnlyMountStillGivesTheStoredQuotes) {
             }
             if (version3 ? !stored->empty() : *stored != std::vector<Quote>{quote}) return 12;
             if (opening.store->storeQuotes(std::vector<Quote>{quote})) return 13;  // cannot be written
+            if (opening.store->alerts() != (version3 ? std::vector<Alert>{} : alerts.added)) return 14;
             return 0;
         });
         ASSERT_TRUE(WIFEXITED(status));

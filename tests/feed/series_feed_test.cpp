@@ -222,7 +222,7 @@ TEST(SeriesFeedClock, TheAutomaticRefreshRunsEveryMinuteAndOnceAfterTheCloseGrac
 // (here a reply that needs no room: the bars already stored) it no longer does.
 TEST(SeriesFeedFullDisk, AReplyThatCannotBeStoredIsDrawnAndSaidSo) {
     TempFolder folder;
-    auto store = openStore(folder.path() / "bars.db", BarStoreOptions{.maxPages = 12});
+    auto store = openStore(folder.path() / "bars.db", BarStoreOptions{.maxPages = 15});
     ASSERT_TRUE(store);
     ASSERT_EQ(store->merge(kDay.symbol, kDay.period, dayBars(0, 100), stamp(at(0, 9, 0))).outcome,
               MergeOutcome::Stored);

@@ -259,10 +259,10 @@ private slots:
 
     void aFullDiskStillDrawsTheReplies() {
         FakeMarketProcess market;
-        // Room for the new store's tables (a page each, and the schema's),
-        // not for the bars of a reply.
+        // Room for the new store's tables (a page each, and the schema's:
+        // ten), not for the bars of a reply.
         BarStoreOptions options;
-        options.maxPages = 7;
+        options.maxPages = 10;
         openWindow(market.baseUrl(), m_dataDir->path().toStdString(), options);
         QVERIFY(m_window->hasStore());
         verifyChartsDrawn();

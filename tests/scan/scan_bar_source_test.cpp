@@ -209,7 +209,7 @@ TEST_F(BarSourceFixture, ScanSecurityGivesAnEvaluationOrSaysWhyNot) {
 TEST(ScanOnAFullDisk, EvaluatesTheRepliesAndCountsTheSeriesNotStored) {
     TempFolder folder;
     BarStoreOptions options;
-    options.maxPages = 12;
+    options.maxPages = 15;
     std::unique_ptr<BarStore> store = BarStore::open(folder.path() / "bars.db", options).store;
     ASSERT_TRUE(store);
     CannedFetcher fetcher{{{test::kMinutes30, test::minuteReply(320, 10)},
