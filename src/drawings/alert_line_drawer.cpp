@@ -27,8 +27,13 @@ void drawAlertLines(Surface& surface, std::span<const AlertLevel> levels, const 
         if (!y) continue;
         const Rgb color = level.armed ? kArmedAlertColor : kWaitingAlertColor;
         surface.line({0, *y}, {mapping.plotWidth, *y}, color, 1, LineStyle::Dotted);
-        surface.text({mapping.plotWidth + kLabelGap, *y + kHalfLabel}, fixedText(level.price, 2), color,
-                     palette::textPoints, false);
+        // On a patch of the background: the readout's own rows may lie under it.
+        const std::string label = fixedText(level.price, 2);
+        const Point topLeft{mapping.plotWidth + kLabelGap, *y + kHalfLabel};
+        surface.rect(topLeft,
+                     {topLeft.x + surface.textWidthTwips(label, palette::textPoints, false), *y - kHalfLabel},
+                     palette::background);
+        surface.text(topLeft, label, color, palette::textPoints, false);
     }
 }
 

@@ -24,9 +24,9 @@ inline constexpr Rgb kWaitingAlertColor{150, 150, 150};
 
 /// Draws each level inside the plot as a dotted horizontal line across it
 /// and its price with two decimals at the left of the readout column, its
-/// middle on the line; on a surface set to the panel's coordinates (after
-/// the drawer: twips, origin at the plot's lower-left corner, y upwards).
-/// A level above or below the scale, or a scale without height, shows nothing.
+/// middle on the line, on a patch of the panel's background; on a surface set to the panel's coordinates
+/// (after the drawer: twips, origin at the plot's lower-left corner, y upwards). A level above or below the
+/// scale, or a scale without height, shows nothing.
 void drawAlertLines(Surface& surface, std::span<const AlertLevel> levels, const PlotMapping& mapping);
 
 /// The level whose line lies within `tolerance` twips of height `y` on the

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "chart/chart_palette.h"
 #include "chart/recording_surface.h"
 #include "drawing_fixtures.h"
 
@@ -33,6 +34,13 @@ TEST(AlertLines, DashedAcrossThePlotWithThePriceInTheReadoutColumn) {
     EXPECT_GT(texts[0].points[0].x, 1000);
     EXPECT_LT(texts[0].points[0].x, 1200);
     EXPECT_NEAR(texts[0].points[0].y - texts[0].size * 10, 250, 1e-9);
+    // Each label on a patch of the background as wide as the label (the
+    // recording surface measures 100 twips a character at 10 points), drawn before it.
+    const std::vector<DrawCall> patches = surface.rectsOf(palette::background);
+    ASSERT_EQ(patches.size(), 2u);
+    EXPECT_EQ(patches[0].points, (std::vector<Point>{texts[0].points[0], {texts[0].points[0].x + 500, 150}}));
+    EXPECT_EQ(surface.calls()[1].kind, DrawKind::Rect);
+    EXPECT_EQ(surface.calls()[2].kind, DrawKind::Text);
 }
 
 TEST(AlertLines, LevelsOutsideTheScaleOrWithoutOneShowNothing) {
