@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <array>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -171,8 +172,12 @@ private:
     void showAlertRecord();
     /// The quote the alerts take as their first observation: the one shown, else the stored one.
     std::optional<Quote> knownQuote(const std::string& symbol);
-    /// Sets a price alert on `symbol`; a level the price is already past is
-    /// refused with the core's words, and the other direction offered.
+    /// Sets a level through `attempt` with direction `kind`; a level the
+    /// price (`lastKnown`) is already past is refused with the core's words,
+    /// and the other direction offered. True when a level was set.
+    bool setLevel(AlertKind kind, double level, const std::optional<Quote>& lastKnown,
+                  const std::function<AlertOutcome(AlertKind)>& attempt);
+    /// Sets a price alert on `symbol` (see setLevel).
     void setPriceAlert(const std::string& symbol, AlertKind kind, double level);
     /// The menu of a price panel at `price`: 在此价位设预警.
     void showPriceMenu(double price, const QPoint& global);

@@ -42,6 +42,17 @@ AlertPeriods periodsOf(const AlertForm& form) {
     return periods;
 }
 
+// "30分钟,日线": the panels' own labels.
+QString periodsText(AlertPeriods periods) {
+    QStringList labels;
+    for (AlertPeriod period : kAlertPeriods)
+        if (periods.has(period)) {
+            const std::string_view label = alertPeriodLabel(period);
+            labels << QString::fromUtf8(label.data(), static_cast<int>(label.size()));
+        }
+    return labels.join(',');
+}
+
 QString securityText(const std::string& name, const std::string& symbol) {
     const QString code = text(codeOf(symbol));
     return name.empty() ? code : text(name) + ' ' + code;
@@ -52,8 +63,8 @@ std::vector<AlertTableRow> alertRows(const std::vector<Alert>& alerts) {
     for (const Alert& alert : alerts) {
         const QString kind =
             alert.kind == AlertKind::Trend ? QStringLiteral("趋势") : directionWord(alert.kind);
-        const QString levelOrPeriods = alert.kind == AlertKind::Trend ? text(alertPeriodKeys(alert.periods))
-                                                                      : text(fixedText(alert.level, 2));
+        const QString levelOrPeriods =
+            alert.kind == AlertKind::Trend ? periodsText(alert.periods) : text(fixedText(alert.level, 2));
         const QString state = !alert.enabled ? QStringLiteral("停用")
                               : alert.armed  ? QStringLiteral("已启动")
                                              : QStringLiteral("等待回归");
@@ -189,22 +200,27 @@ bool FrmMain::done(const AlertOutcome& outcome) {
     return outcome.done;
 }
 
-void FrmMain::setPriceAlert(const std::string& symbol, AlertKind kind, double level) {
-    const std::optional<Quote> lastKnown = knownQuote(symbol);
-    const AlertOutcome outcome = m_alerts->addPrice(symbol, kind, level, lastKnown);
-    if (outcome.done) return;
+bool FrmMain::setLevel(AlertKind kind, double level, const std::optional<Quote>& lastKnown,
+                       const std::function<AlertOutcome(AlertKind)>& attempt) {
+    const AlertOutcome outcome = attempt(kind);
+    if (outcome.done) return true;
     // Past the level already: the other direction can still be crossed.
     const std::optional<double> price =
         lastKnown && !lastKnown->suspended() ? std::optional(lastKnown->price) : std::nullopt;
     if (!price || priceAlertRefusal(otherDirection(kind), level, price)) {
         m_deps.prompter->inform(this, text(outcome.message));
-        return;
+        return false;
     }
     const QString question =
         QStringLiteral("%1\n改为%2 %3？")
             .arg(text(outcome.message), directionWord(otherDirection(kind)), text(fixedText(level, 2)));
-    if (m_deps.prompter->askYesNo(this, question))
-        done(m_alerts->addPrice(symbol, otherDirection(kind), level, lastKnown));
+    return m_deps.prompter->askYesNo(this, question) && done(attempt(otherDirection(kind)));
+}
+
+void FrmMain::setPriceAlert(const std::string& symbol, AlertKind kind, double level) {
+    const std::optional<Quote> lastKnown = knownQuote(symbol);
+    setLevel(kind, level, lastKnown,
+             [&](AlertKind direction) { return m_alerts->addPrice(symbol, direction, level, lastKnown); });
 }
 
 void FrmMain::showPriceMenu(double price, const QPoint& global) {
@@ -228,9 +244,11 @@ void FrmMain::showPriceMenu(double price, const QPoint& global) {
 void FrmMain::moveAlertLevel(std::int64_t id, double price) {
     const Alert* alert = m_alerts->book().find(id);
     if (!alert) return;
-    const AlertOutcome outcome = m_alerts->editPrice(id, alert->kind, price, knownQuote(alert->symbol));
+    const std::optional<Quote> lastKnown = knownQuote(alert->symbol);
     // A refused level goes back where it was.
-    if (!done(outcome)) showAlerts();
+    if (!setLevel(alert->kind, price, lastKnown,
+                  [&](AlertKind kind) { return m_alerts->editPrice(id, kind, price, lastKnown); }))
+        showAlerts();
 }
 
 void FrmMain::setTrendAlerts(const std::vector<std::string>& symbols) {
@@ -312,7 +330,10 @@ void FrmMain::editAlert(std::int64_t id) {
         return;
     }
     const AlertKind kind = edited.kind == AlertForm::Kind::Above ? AlertKind::Above : AlertKind::Below;
-    done(m_alerts->editPrice(id, kind, roundHalfEven(edited.level, 2), knownQuote(edited.symbol)));
+    const double level = roundHalfEven(edited.level, 2);
+    const std::optional<Quote> lastKnown = knownQuote(edited.symbol);
+    setLevel(kind, level, lastKnown,
+             [&](AlertKind direction) { return m_alerts->editPrice(id, direction, level, lastKnown); });
 }
 
 void FrmMain::checkTrendOnScreen() {
