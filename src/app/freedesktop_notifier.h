@@ -1,14 +1,13 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QDBusPendingReply>
 #include <QString>
 #include <map>
 #include <optional>
 #include <string>
 
 #include "app/alert_notifier.h"
-
-class QDBusPendingCallWatcher;
 
 namespace zorvik {
 
@@ -17,7 +16,10 @@ namespace zorvik {
 /// connection. Calls are asynchronous and time out, so a missing, failing or
 /// hanging service never holds up the thread; each of these ends in notShown.
 /// The id the service gives a symbol's notification is passed back with the
-/// symbol's next notice, which replaces it instead of stacking another.
+/// symbol's next notice, which replaces it instead of stacking another; a
+/// notice that comes while the symbol's last call is unanswered waits for its
+/// id, and of several waiting only the newest goes, as it would replace the
+/// others at once.
 class FreedesktopNotifier final : public AlertNotifier {
     Q_OBJECT
 public:
@@ -29,7 +31,6 @@ public:
     /// DBUS_SESSION_BUS_ADDRESS names; it may be one that is not connected.
     explicit FreedesktopNotifier(QDBusConnection bus, int replyTimeoutMs = kDefaultReplyTimeoutMs,
                                  QObject* parent = nullptr);
-    ~FreedesktopNotifier() override;
 
     void show(const AlertNotice& notice) override;
 
@@ -43,22 +44,13 @@ private:
         std::optional<AlertNotice> next;
     };
 
-    void send(const AlertNotice& notice, uint replacesId);
-    void answered(QDBusPendingCallWatcher* call, const AlertNotice& notice);
+    void send(const AlertNotice& notice);
+    void answered(const AlertNotice& notice, const QDBusPendingReply<uint>& reply);
 
     QDBusConnection m_bus;
     int m_replyTimeoutMs;
     QString m_icon;
     std::map<std::string, Shown> m_shown;
 };
-
-/// The icon the notification service is to show: the program's own icon
-/// file as a file:// address, beside the installed program or in the source
-/// tree, else its name in the icon theme.
-QString notificationIcon(const QString& applicationDir);
-
-/// The reason given to the user when the service did not show a notice,
-/// from the D-Bus error name and message.
-QString notShownReason(const QString& errorName, const QString& errorMessage);
 
 }  // namespace zorvik
