@@ -125,23 +125,24 @@ class AlertsTest : public QObject {
         return opening.store->alerts().value_or(std::vector<Alert>{});
     }
 
-    // A store holding the last quote of 浦发银行 at 60.00, long before the
-    // stand-in's, and (with a level) an alert 上穿 that level which has seen it.
-    void prepareStore(std::optional<double> level) {
+    // A store holding the last quote of `symbol` at `price`, long before the
+    // stand-in's, and (with a level) an alert `kind` that level which has seen it.
+    void prepareStore(const char* symbol, const char* name, double price, std::optional<double> level = {},
+                      AlertKind kind = AlertKind::Above) {
         StoreOpening opening = BarStore::open(storePath());
         QVERIFY(opening.store);
         Quote quote;
-        quote.symbol = "sh600000";
-        quote.name = "浦发银行";
+        quote.symbol = symbol;
+        quote.name = name;
         quote.time = DateTime{2020, 1, 2, 15, 0, 3};
-        quote.price = quote.previousClose = quote.open = quote.high = quote.low = 60;
+        quote.price = quote.previousClose = quote.open = quote.high = quote.low = price;
         QVERIFY(opening.store->storeQuotes(std::vector<Quote>{quote}));
         if (!level) return;
         AlertChange change;
         Alert alert;
         alert.symbol = quote.symbol;
         alert.name = quote.name;
-        alert.kind = AlertKind::Above;
+        alert.kind = kind;
         alert.level = *level;
         alert.lastPrice = PriceSight{quote.price, quote.time};
         alert.createdAt = kAfterClose - 86400;
@@ -187,7 +188,7 @@ private slots:
     // pointer: a dotted line at that height on the price panels; dragged
     // up, the level rises in the store and the line follows.
     void setFromThePanelMenuAndDragged() {
-        prepareStore(std::nullopt);
+        prepareStore("sh600000", "浦发银行", 60);
         showSecurityOnStart("sh600000", "600000", "浦发银行");
         open(kNoQuotes);
         ChartPanelWidget* panel = m_window->panel(kDayPanel);
@@ -240,7 +241,7 @@ private slots:
     // the notice with its exact summary; the record opened, the mark goes;
     // a restart on the same store delivers nothing again.
     void aQuoteCrossingTheLevelFiresOnce() {
-        prepareStore(65.00);
+        prepareStore("sh600000", "浦发银行", 60, 65.00);
         open(m_market->baseUrl());
         QTRY_COMPARE_WITH_TIMEOUT(m_notices.size(), std::size_t{1}, 30000);
         QCOMPARE(m_notices.front().symbol, std::string("sh600000"));
@@ -280,11 +281,22 @@ private slots:
         QCOMPARE(m_window->alerts().record().size(), std::size_t{1});
     }
 
+    // A price alert on a security neither listed nor on screen: its quote
+    // is asked for all the same, and 平安银行's 22.22 crosses 22.50 downwards.
+    void anUnlistedSecurityIsAskedFor() {
+        prepareStore("sz000001", "平安银行", 23, 22.50, AlertKind::Below);
+        open(m_market->baseUrl());
+        QTRY_COMPARE_WITH_TIMEOUT(m_notices.size(), std::size_t{1}, 30000);
+        QCOMPARE(m_notices.front().summary, std::string("平安银行 000001 下穿 22.50"));
+        const std::vector<std::string>& wanted = m_window->quotes().refresh().wanted();
+        QVERIFY(std::find(wanted.begin(), wanted.end(), "sz000001") != wanted.end());
+    }
+
     // 添加 in the alert window: 上穿 50.00 under the stored 60.00 is refused
     // with the core's words and the other direction offered; declined,
     // nothing is set; taken, 下穿 50.00 is.
     void theAddDialogRefusesALevelAlreadyPassed() {
-        prepareStore(std::nullopt);
+        prepareStore("sh600000", "浦发银行", 60);
         open(kNoQuotes);
         action(QStringLiteral("munYJCK"))->trigger();
         AlertWindow* window = m_window->alertWindow();
@@ -336,7 +348,7 @@ private slots:
     // still gets the line, the status line says the desktop did not show
     // it, and a key typed meanwhile reaches the lookup.
     void aFailingDeliveryLeavesTheRecordAndTheWindowResponsive() {
-        prepareStore(65.00);
+        prepareStore("sh600000", "浦发银行", 60, 65.00);
         open(m_market->baseUrl(), [] {
             return std::make_unique<FreedesktopNotifier>(QDBusConnection::connectToBus(
                 QStringLiteral("unix:path=/nonexistent/zorvik-test-bus"), QStringLiteral("zorvikNoBus")));
