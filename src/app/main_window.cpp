@@ -66,6 +66,10 @@ FrmMain::FrmMain(MainWindowDeps deps)
     connect(m_watchlistArea, &WatchlistArea::drawn, this, &FrmMain::updateWantedQuotes);
     connect(&m_quotes, &QuoteRunner::quotesTaken, this, &FrmMain::onQuotesTaken);
     connect(&m_runner.store(), &StoreKeeper::changed, this, &FrmMain::updateStatus);
+    // Asked once the window is on screen and nothing reads the store.
+    connect(&m_runner.store(), &StoreKeeper::movedAside, this, [this](const std::filesystem::path& file) {
+        QTimer::singleShot(0, this, [this, file] { offerMovedAsideAlerts(file); });
+    });
     connect(&m_runner, &FeedRunner::replyTaken, this, &FrmMain::onReplyTaken);
     connect(&m_runner, &FeedRunner::olderPageTaken, this, &FrmMain::onOlderPageTaken);
     connect(&m_runner, &FeedRunner::olderPagesRetried, this, &FrmMain::showDownloadNotices);

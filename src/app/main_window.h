@@ -162,9 +162,10 @@ private:
     /// The alerts: made with the window, read from the store at start,
     /// checked with every quote reply and trend seen on completed bars.
     void startAlerts();
-    /// A store found damaged on opening was moved aside: its alerts are
-    /// still readable; the user is told and asked whether to copy them over.
-    void offerMovedAsideAlerts();
+    /// The store was found damaged and moved aside to `file`: its alerts
+    /// are still readable there; the user is told and asked whether to copy
+    /// them into the new store, whose alerts are shown from then on.
+    void offerMovedAsideAlerts(const std::filesystem::path& file);
     void openAlerts();
     /// Shows the alerts of the security on screen on its panels, and the
     /// alert window's tables.

@@ -115,26 +115,23 @@ void FrmMain::startAlerts() {
     connect(m_trendWatch, &TrendWatch::snapshotReady, m_alerts, &AlertRunner::observeTrend);
     connect(&m_barCloseTick, &QTimer::timeout, this, &FrmMain::checkTrendsWhenBarsClose);
     m_barCloseTick.start(kBarCloseTickMs);
-    // After the first view: the question waits for the window to be on screen.
-    if (!m_runner.store().movedAsideAtStart().empty())
-        QTimer::singleShot(0, this, &FrmMain::offerMovedAsideAlerts);
 }
 
-void FrmMain::offerMovedAsideAlerts() {
-    const std::filesystem::path file = m_runner.store().movedAsideAtStart();
+void FrmMain::offerMovedAsideAlerts(const std::filesystem::path& file) {
     const MovedAsideAlerts found = readMovedAsideAlerts(file);
-    if (found.alerts.empty()) return;
-    QString question = QStringLiteral("本地数据已损坏，已移至 %1。其中的 %2 条预警仍可读出")
-                           .arg(QString::fromStdString(file.filename().string()))
-                           .arg(found.alerts.size());
-    if (!found.complete) question += QStringLiteral("（其余无法读出：%1）").arg(text(found.failure));
-    question += QStringLiteral("。\n复制到新的本地数据中？");
-    if (!m_deps.prompter->askYesNo(this, question)) return;
-    BarStore* store = m_runner.store().barStore();
-    if (!store || !store->copyAlerts(found.alerts)) {
-        m_deps.prompter->inform(this, QStringLiteral("无法写入本地数据，预警未复制。"));
-        return;
+    if (!found.alerts.empty()) {
+        QString question = QStringLiteral("本地数据已损坏，已移到 %1，其中 %2 条预警仍可读出")
+                               .arg(QString::fromStdString(file.filename().string()))
+                               .arg(found.alerts.size());
+        if (!found.complete) question += QStringLiteral("（其余无法读出：%1）").arg(text(found.failure));
+        question += QStringLiteral("。\n复制到新的本地数据中？");
+        if (m_deps.prompter->askYesNo(this, question)) {
+            BarStore* store = m_runner.store().barStore();
+            if (!store || !store->copyAlerts(found.alerts))
+                m_deps.prompter->inform(this, QStringLiteral("无法写入本地数据，预警未能复制。"));
+        }
     }
+    // The alerts of the new store from now on.
     m_alerts->load();
     updateWantedQuotes();
 }

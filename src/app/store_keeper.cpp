@@ -15,15 +15,15 @@ StoreKeeper::StoreKeeper(std::filesystem::path path, BarStoreOptions options, Se
 
 void StoreKeeper::open() {
     m_marker = std::make_unique<StoreUseMarker>(m_path);
-    StoreOpening opening = BarStore::open(m_path, m_options);
-    if (opening.outcome == StoreOpenOutcome::ReplacedDamaged) m_movedAsideAtStart = opening.movedAside;
-    take(std::move(opening));
+    take(BarStore::open(m_path, m_options));
 }
 
 void StoreKeeper::take(StoreOpening opening) {
     (storeTextLasts(opening) ? m_lastingNote : m_passingNote) = storeOpeningText(opening);
     m_store = std::move(opening.store);
     m_feed.useStore(m_store.get());
+    if (opening.outcome == StoreOpenOutcome::ReplacedDamaged && !opening.movedAside.empty())
+        emit movedAside(opening.movedAside);
 }
 
 void StoreKeeper::keepSound() {

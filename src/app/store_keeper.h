@@ -30,9 +30,6 @@ public:
 
     /// Opens the store (or makes it) and marks it in use by this process.
     void open();
-    /// The file the store was moved aside to when it was found damaged on
-    /// opening; empty when it was not.
-    const std::filesystem::path& movedAsideAtStart() const { return m_movedAsideAtStart; }
     /// Whether the store is in use this run.
     bool hasStore() const { return m_store != nullptr; }
     /// The store in use; nothing without one. Replaced when found damaged.
@@ -56,6 +53,9 @@ public:
 signals:
     /// The background check is done (and may have replaced the store).
     void changed();
+    /// The store was found damaged and moved aside to `file`, a new one made:
+    /// on opening, or where a read or write met the damage.
+    void movedAside(const std::filesystem::path& file);
 
 private:
     void take(StoreOpening opening);
@@ -68,7 +68,6 @@ private:
     std::unique_ptr<BarStore> m_store;
     std::unique_ptr<StoreUseMarker> m_marker;  ///< removed at a clean close
     bool m_checkStarted = false;
-    std::filesystem::path m_movedAsideAtStart;
     QString m_passingNote;  ///< said once: what became of the store at start
     QString m_lastingNote;  ///< said always: no store, or one only read
 };

@@ -22,6 +22,7 @@
 #include "app/main_window.h"
 #include "app/watchlist_widget.h"
 #include "barstore/bar_store.h"
+#include "barstore/damaged_pages.h"
 #include "drawings/alert_line_drawer.h"
 #include "lookup/wizard_window.h"
 #include "market/curl_fetcher.h"
@@ -342,6 +343,36 @@ private slots:
             QCOMPARE(alertPeriodKeys(alert.periods), std::string("30m,60m,day"));
         }
         QVERIFY(m_prompter.messages.isEmpty());
+    }
+
+    // The bars of the security on screen damaged: the first view moves the
+    // store aside; its alert, still readable there, is offered and copied
+    // into the new store.
+    void aStoreMovedAsideOffersItsAlerts() {
+        prepareStore("sh600000", "浦发银行", 60, 65.00);
+        {
+            StoreOpening opening = BarStore::open(storePath());
+            QVERIFY(opening.store);
+            QCOMPARE(
+                opening.store->merge("sh000001", BarPeriod::Day, dayBars(0, 320), refreshTime(0)).outcome,
+                MergeOutcome::Stored);
+        }
+        {
+            SQLite::Database db(storePath(), SQLite::OPEN_READWRITE);
+            db.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+        }
+        const std::vector<int> leaves = barLeaves(storePath());
+        QVERIFY(!leaves.empty());
+        QVERIFY(damagePage(storePath(), leaves.back()));
+        m_prompter.answerYes = true;
+        open(kNoQuotes);
+        QTRY_COMPARE(m_prompter.questions.size(), 1);
+        QVERIFY2(m_prompter.questions.front().contains(QStringLiteral("1 条预警仍可读出")),
+                 qPrintable(m_prompter.questions.front()));
+        const std::vector<Alert> copied = storedAlerts();
+        QCOMPARE(copied.size(), std::size_t{1});
+        QCOMPARE(copied.front().level, 65.0);
+        QCOMPARE(m_window->alerts().book().alerts().size(), std::size_t{1});
     }
 
     // No notification service (a bus that cannot be reached): the record
