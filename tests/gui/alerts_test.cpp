@@ -17,6 +17,7 @@
 #include "app/alert_dialog.h"
 #include "app/alert_notifier.h"
 #include "app/alert_window.h"
+#include "app/chart_area.h"
 #include "app/chart_panel_widget.h"
 #include "app/freedesktop_notifier.h"
 #include "app/main_window.h"
@@ -325,6 +326,34 @@ private slots:
         QCOMPARE(stored.front().level, 50.0);
         QCOMPARE(window->alertTable()->model()->rowCount(), 1);
         QCOMPARE(window->alertTable()->model()->index(0, 1).data().toString(), QStringLiteral("下穿"));
+    }
+
+    // 启用/停用 switches the alert selected off (greyed, no line on its
+    // panels) and on again; 删除 removes it from the store.
+    void switchedOffAndDeletedInTheWindow() {
+        prepareStore("sh600000", "浦发银行", 60, 65.00);
+        showSecurityOnStart("sh600000", "600000", "浦发银行");
+        open(kNoQuotes);
+        QCOMPARE(m_window->chartArea().alertLines().levels().size(), std::size_t{1});
+        action(QStringLiteral("munYJCK"))->trigger();
+        AlertWindow* window = m_window->alertWindow();
+        QVERIFY(window);
+        auto button = [window](const char* name) {
+            return window->findChild<QPushButton*>(QLatin1String(name));
+        };
+        QVERIFY(!button("switchAlert")->isEnabled());
+        window->alertTable()->selectRow(0);
+        button("switchAlert")->click();
+        QCOMPARE(storedAlerts().front().enabled, false);
+        QCOMPARE(window->alertTable()->model()->index(0, 3).data().toString(), QStringLiteral("停用"));
+        QVERIFY(m_window->chartArea().alertLines().levels().empty());
+        button("switchAlert")->click();
+        QCOMPARE(storedAlerts().front().enabled, true);
+        QCOMPARE(m_window->chartArea().alertLines().levels().size(), std::size_t{1});
+        button("removeAlert")->click();
+        QVERIFY(storedAlerts().empty());
+        QCOMPARE(window->alertTable()->model()->rowCount(), 0);
+        QVERIFY(m_window->chartArea().alertLines().levels().empty());
     }
 
     // 预警 → 为当前证券设趋势预警 and 为自选股设趋势预警: one trend alert per
