@@ -6,6 +6,7 @@
 #include "alerts/alert_text.h"
 #include "alerts/price_rule.h"
 #include "app/alert_dialog.h"
+#include "app/alert_table_rows.h"
 #include "app/alert_window.h"
 #include "app/chart_area.h"
 #include "app/main_window.h"
@@ -30,66 +31,12 @@ AlertKind otherDirection(AlertKind kind) {
     return kind == AlertKind::Above ? AlertKind::Below : AlertKind::Above;
 }
 
-QString directionWord(AlertKind kind) {
-    return kind == AlertKind::Above ? QStringLiteral("上穿") : QStringLiteral("下穿");
-}
-
 AlertPeriods periodsOf(const AlertForm& form) {
     AlertPeriods periods;
     periods.set(AlertPeriod::Minutes30, form.minutes30);
     periods.set(AlertPeriod::Minutes60, form.minutes60);
     periods.set(AlertPeriod::Day, form.day);
     return periods;
-}
-
-// "30分钟,日线": the panels' own labels.
-QString periodsText(AlertPeriods periods) {
-    QStringList labels;
-    for (AlertPeriod period : kAlertPeriods)
-        if (periods.has(period)) {
-            const std::string_view label = alertPeriodLabel(period);
-            labels << QString::fromUtf8(label.data(), static_cast<int>(label.size()));
-        }
-    return labels.join(',');
-}
-
-QString securityText(const std::string& name, const std::string& symbol) {
-    const QString code = text(codeOf(symbol));
-    return name.empty() ? code : text(name) + ' ' + code;
-}
-
-std::vector<AlertTableRow> alertRows(const std::vector<Alert>& alerts) {
-    std::vector<AlertTableRow> rows;
-    for (const Alert& alert : alerts) {
-        const QString kind =
-            alert.kind == AlertKind::Trend ? QStringLiteral("趋势") : directionWord(alert.kind);
-        const QString levelOrPeriods =
-            alert.kind == AlertKind::Trend ? periodsText(alert.periods) : text(fixedText(alert.level, 2));
-        const QString state = !alert.enabled ? QStringLiteral("停用")
-                              : alert.armed  ? QStringLiteral("已启动")
-                                             : QStringLiteral("等待回归");
-        const QString fired = alert.lastFired ? text(alertTimeText(alert.lastFired->at)) : QString();
-        rows.push_back(
-            AlertTableRow{alert.id,
-                          alert.symbol,
-                          {securityText(alert.name, alert.symbol), kind, levelOrPeriods, state, fired},
-                          !alert.enabled});
-    }
-    return rows;
-}
-
-std::vector<AlertTableRow> recordRows(const std::vector<AlertEvent>& record) {
-    std::vector<AlertTableRow> rows;
-    for (const AlertEvent& event : record) {
-        const QString price = event.price > 0 ? text(fixedText(event.price, 2)) : QString();
-        rows.push_back(
-            AlertTableRow{event.id,
-                          event.symbol,
-                          {text(alertTimeText(event.firedAt)), securityText(event.name, event.symbol),
-                           text(alertSummary(event)), price},
-                          false});
-    }
-    return rows;
 }
 
 }  // namespace
