@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "scan/scan_bar_source.h"
 #include "scan/scan_periods.h"
 #include "scratch_folder.h"
+#include "walk_bars.h"
 
 namespace zorvik {
 namespace {
@@ -99,25 +99,6 @@ BENCHMARK(BM_CheckQuoteReply)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// Bars on a random walk, one a day from 2020 on: long completed.
-BarTable walkBars(unsigned seed) {
-    using namespace std::chrono;
-    std::mt19937 engine(seed);
-    std::uniform_real_distribution<double> step(-0.02, 0.02);
-    BarTable table;
-    double price = 5.0 + seed % 95;
-    for (int i = 0; i < kBars; ++i) {
-        const year_month_day date{sys_days{2020y / January / 1} + days{i}};
-        const double next = price * (1.0 + step(engine));
-        table.rows.push_back(
-            Bar{DateTime{static_cast<int>(date.year()), static_cast<int>(unsigned(date.month())),
-                         static_cast<int>(unsigned(date.day()))},
-                price, std::max(price, next) * 1.01, std::min(price, next) * 0.99, next, 1e6});
-        price = next;
-    }
-    return table;
-}
-
 void BM_TrendCheckFromStore(benchmark::State& state) {
     ScratchFolder folder;
     auto store = openBenchStore(folder.store());
@@ -125,7 +106,7 @@ void BM_TrendCheckFromStore(benchmark::State& state) {
     for (int i = 0; i < kTrendSecurities; ++i)
         for (const ScanPeriod& period : kScanPeriods)
             if (store
-                    ->merge(benchSymbol(i), period.period, walkBars(++seed),
+                    ->merge(benchSymbol(i), period.period, randomWalkBars(++seed, kBars),
                             std::chrono::sys_seconds{std::chrono::seconds{0}})
                     .outcome != MergeOutcome::Stored)
                 throw std::runtime_error("cannot fill the store");
@@ -134,10 +115,10 @@ void BM_TrendCheckFromStore(benchmark::State& state) {
         if (!book.addTrend(benchSymbol(i), "", AlertPeriods{}, TrendSubjects{}, 0).done)
             throw std::runtime_error("cannot set the alerts");
     const std::atomic<bool> stop{false};
-    const UnixSeconds now = 1'797'215'465;
+    constexpr UnixSeconds kNow = 1'797'215'465;
     ScanBarSource source(
-        *store, std::nullopt, [now] { return now; }, stop);
-    for (auto _ : state) benchmark::DoNotOptimize(checkTrendAlerts(book, source, now));
+        *store, std::nullopt, [] { return kNow; }, stop);
+    for (auto _ : state) benchmark::DoNotOptimize(checkTrendAlerts(book, source, kNow));
     state.counters["securities"] = kTrendSecurities;
 }
 BENCHMARK(BM_TrendCheckFromStore)->Unit(benchmark::kMillisecond)->UseRealTime();

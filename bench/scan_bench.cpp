@@ -27,6 +27,7 @@
 #include "scan/scan_scheduler.h"
 #include "scan/scan_security.h"
 #include "scan/scan_targets.h"
+#include "walk_bars.h"
 
 namespace zorvik {
 namespace {
@@ -39,28 +40,6 @@ std::unique_ptr<BarStore> openStore(const fs::path& path) {
     StoreOpening opening = BarStore::open(path);
     if (!opening.store) throw std::runtime_error("cannot open the store: " + opening.reason);
     return std::move(opening.store);
-}
-
-// Bars on a random walk, a bar a day from 2020 on; the evaluation does not
-// look at the dates, the store only needs them rising.
-BarTable randomWalkBars(unsigned seed) {
-    using namespace std::chrono;
-    std::mt19937 engine(seed);
-    std::uniform_real_distribution<double> step(-0.02, 0.02);
-    auto round3 = [](double price) { return std::round(price * 1000.0) / 1000.0; };
-    BarTable table;
-    double price = 5.0 + seed % 95;
-    for (int i = 0; i < kBars; ++i) {
-        const year_month_day date{sys_days{2020y / January / 1} + days{i}};
-        const double next = price * (1.0 + step(engine));
-        table.rows.push_back(
-            Bar{DateTime{static_cast<int>(date.year()), static_cast<int>(unsigned(date.month())),
-                         static_cast<int>(unsigned(date.day()))},
-                round3(price), round3(std::max(price, next) * 1.01), round3(std::min(price, next) * 0.99),
-                round3(next), 1e6 + i});
-        price = next;
-    }
-    return table;
 }
 
 // The data folder with the filled store, made once for every benchmark.
@@ -101,7 +80,7 @@ private:
         unsigned seed = 0;
         for (const ScanTarget& target : m_targets) {
             for (const ScanPeriod& period : kScanPeriods) {
-                MergeResult merged = store->merge(target.symbol, period.period, randomWalkBars(++seed),
+                MergeResult merged = store->merge(target.symbol, period.period, randomWalkBars(++seed, kBars),
                                                   std::chrono::sys_seconds{std::chrono::seconds{0}});
                 if (merged.outcome != MergeOutcome::Stored) throw std::runtime_error("cannot fill the store");
             }
@@ -178,7 +157,7 @@ BENCHMARK(BM_ReadThreePeriods)->Unit(benchmark::kMicrosecond);
 
 // One security's evaluation from its bars: the computing part of a scan.
 void BM_EvaluateSecurity(benchmark::State& state) {
-    const ScanBars bars = {randomWalkBars(1), randomWalkBars(2), randomWalkBars(3)};
+    const ScanBars bars = {randomWalkBars(1, kBars), randomWalkBars(2, kBars), randomWalkBars(3, kBars)};
     const CurrentSecurity security{"600519", "sh600519", "贵州茅台"};
     for (auto _ : state) benchmark::DoNotOptimize(evaluateSecurity(bars, security));
 }

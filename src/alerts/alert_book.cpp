@@ -55,13 +55,16 @@ void AlertBook::indexSymbols() {
 
 bool AlertBook::write(AlertChange& change) {
     // Whatever waits from a failed write goes first, in the same transaction.
+    // An alert the change writes itself is written as the change has it.
+    const auto inChange = [&](std::int64_t id) {
+        const auto same = [&](const Alert& a) { return a.id == id; };
+        return std::any_of(change.edited.begin(), change.edited.end(), same) ||
+               std::any_of(change.observed.begin(), change.observed.end(), same) ||
+               std::find(change.removed.begin(), change.removed.end(), id) != change.removed.end();
+    };
     for (std::int64_t id : m_unsavedAlerts) {
         const Alert* alert = find(id);
-        const bool rewritten =
-            std::any_of(change.edited.begin(), change.edited.end(),
-                        [&](const Alert& a) { return a.id == id; }) ||
-            std::find(change.removed.begin(), change.removed.end(), id) != change.removed.end();
-        if (alert && !rewritten) change.observed.push_back(*alert);
+        if (alert && !inChange(id)) change.observed.push_back(*alert);
     }
     const std::size_t waitingEvents = m_unsavedEvents.size();
     change.events.insert(change.events.begin(), m_unsavedEvents.begin(), m_unsavedEvents.end());

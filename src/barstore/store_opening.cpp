@@ -17,6 +17,7 @@
 #include "barstore/bar_store.h"
 #include "barstore/damage_note.h"
 #include "barstore/damaged_file.h"
+#include "barstore/file_uri.h"
 #include "barstore/interrupt_on_abort.h"
 #include "barstore/sqlite_damage.h"
 #include "barstore/store_lock.h"
@@ -162,22 +163,6 @@ AttemptResult attemptOpen(const std::filesystem::path& path, const BarStoreOptio
         fail(result, e);
     }
     return result;
-}
-
-// "file:" URI of a path: the characters a URI gives meaning to are escaped.
-std::string fileUri(const std::filesystem::path& path) {
-    std::string uri = "file:";
-    for (char c : path.string()) {
-        if (c == '%' || c == '?' || c == '#') {
-            static constexpr char kHex[] = "0123456789ABCDEF";
-            uri += '%';
-            uri += kHex[(static_cast<unsigned char>(c) >> 4) & 0xf];
-            uri += kHex[static_cast<unsigned char>(c) & 0xf];
-        } else {
-            uri += c;
-        }
-    }
-    return uri;
 }
 
 // Whether nothing can write a file in `path`'s folder: neither this

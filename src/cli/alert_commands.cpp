@@ -35,8 +35,9 @@ UnixSeconds alertAddNow() {
 }
 
 // The last known quote of `symbol`: downloaded now (and stored), or the
-// stored one when offline or the download fails.
-std::optional<Quote> lastKnownQuote(BarStore& store, const std::string& symbol, bool offline) {
+// stored one when offline or the download fails. `unknown` is set when the
+// quote service says it does not list the symbol.
+std::optional<Quote> lastKnownQuote(BarStore& store, const std::string& symbol, bool offline, bool& unknown) {
     const std::vector<std::string> asked{symbol};
     if (!offline) {
         CurlFetcher fetcher;
@@ -44,6 +45,8 @@ std::optional<Quote> lastKnownQuote(BarStore& store, const std::string& symbol, 
         const FetchReply reply = fetchQuotes(fetcher, cliSettings().quoteUrl, asked, never);
         if (reply.failure == FetchFailure::None) {
             QuoteReply read = readQuotes(reply.text, asked);
+            unknown = !read.unknown.empty();
+            if (unknown) return std::nullopt;
             if (!read.quotes.empty()) {
                 if (!store.storeQuotes(read.quotes))
                     note("the quote could not be stored: " + store.lastFailure());
@@ -68,7 +71,13 @@ ExitStatus addAlert(const AlertAddRequest& request) {
         if (!written) failure = store->lastFailure();
         return written;
     });
-    const std::optional<Quote> quote = lastKnownQuote(*store, request.symbol, request.offline);
+    bool unknown = false;
+    const std::optional<Quote> quote = lastKnownQuote(*store, request.symbol, request.offline, unknown);
+    if (unknown) {
+        keepStoreSound(store);
+        return failWith(ExitStatus::Failed,
+                        request.symbol + ": the quote service does not list it; no alert set");
+    }
     const UnixSeconds now = alertAddNow();
     AlertOutcome outcome;
     if (request.trend) {

@@ -143,6 +143,25 @@ TEST(AlertBook, AFailedWriteLosesNoEvent) {
     EXPECT_EQ(shelf.alerts[0].lastPrice, (PriceSight{9.60, kMondayLater}));
 }
 
+// What the user does after a failed write is what the store keeps: the
+// state waiting for a write does not overwrite it.
+TEST(AlertBook, AReArmAfterAFailedWriteIsWhatTheStoreKeeps) {
+    Shelf shelf;
+    AlertBook book({}, shelf.writer());
+    const auto set =
+        book.addPrice("sh600000", AlertKind::Above, 10.5, quote("sh600000", 10.4, kFridayClose), kNow);
+    ASSERT_TRUE(set.done);
+    shelf.failing = true;
+    const std::vector<Quote> up{quote("sh600000", 10.6, kMondayOpen)};
+    ASSERT_EQ(book.observeQuotes(up, kNow).size(), 1u);
+    shelf.failing = false;
+    ASSERT_TRUE(book.rearm(set.id).done);
+    EXPECT_TRUE(shelf.alerts[0].armed);
+    EXPECT_EQ(shelf.alerts[0].lastPrice, (PriceSight{10.6, kMondayOpen}));
+    EXPECT_EQ(shelf.events.size(), 1u);
+    EXPECT_FALSE(book.unsaved());
+}
+
 TEST(AlertBook, QuotesAreAskedForEveryEnabledPriceAlertArmedOrWaiting) {
     Shelf shelf;
     AlertBook book({}, shelf.writer());

@@ -1,8 +1,5 @@
 #include <SQLiteCpp/Database.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -240,43 +237,29 @@ TEST(AlertStore, AKillDuringAWriteLosesNoAlertAndDuplicatesNoEvent) {
     constexpr int kKills = 12;
     int setBeforeKills = 0;
     for (int kill = 0; kill < kKills; ++kill) {
-        int said[2];
-        ASSERT_EQ(::pipe(said), 0);
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            ::close(said[0]);
-            StoreOpening opening = BarStore::open(path);
-            if (!opening.store) ::_exit(kChildFailed);
-            BarStore& store = *opening.store;
-            AlertBook book(*store.alerts(),
-                           [&](AlertChange& change) { return store.applyAlertChange(change); });
-            for (int i = 0;; ++i) {
-                const DateTime at{2026, 12, 14, 10, i / 60 % 60, i % 60};
-                if (!book.addPrice("sh600000", AlertKind::Above, 10.5, quoteAt(10.4, at), kSetAt).done)
-                    ::_exit(kChildFailed);
-                if (::write(said[1], "s", 1) != 1) ::_exit(kChildFailed);
-                const std::vector<Quote> up{quoteAt(10.6, DateTime{2026, 12, 14, 11, i / 60 % 60, i % 60})};
-                book.observeQuotes(up, kSetAt);
-                const std::vector<Quote> down{quoteAt(10.3, DateTime{2026, 12, 14, 13, i / 60 % 60, i % 60})};
-                book.observeQuotes(down, kSetAt);
-            }
-        }
-        ::close(said[1]);
-        const int wanted = 1 + kill % 5;
-        int set = 0;
-        char byte = 0;
-        while (set < wanted) {
-            ASSERT_EQ(::read(said[0], &byte, 1), 1) << kill;
-            ++set;
-        }
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        while (::read(said[0], &byte, 1) == 1) ++set;
-        ::close(said[0]);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the writing child ended by itself in round " << kill;
-        setBeforeKills += set;
+        const auto said = saidBeforeKill(
+            [&](const auto& say) {
+                StoreOpening opening = BarStore::open(path);
+                if (!opening.store) return;
+                BarStore& store = *opening.store;
+                AlertBook book(*store.alerts(),
+                               [&](AlertChange& change) { return store.applyAlertChange(change); });
+                for (int i = 0;; ++i) {
+                    const DateTime at{2026, 12, 14, 10, i / 60 % 60, i % 60};
+                    if (!book.addPrice("sh600000", AlertKind::Above, 10.5, quoteAt(10.4, at), kSetAt).done)
+                        return;
+                    if (!say('s')) return;
+                    const std::vector<Quote> up{
+                        quoteAt(10.6, DateTime{2026, 12, 14, 11, i / 60 % 60, i % 60})};
+                    book.observeQuotes(up, kSetAt);
+                    const std::vector<Quote> down{
+                        quoteAt(10.3, DateTime{2026, 12, 14, 13, i / 60 % 60, i % 60})};
+                    book.observeQuotes(down, kSetAt);
+                }
+            },
+            's', 1 + kill % 5);
+        ASSERT_TRUE(said) << kill;
+        setBeforeKills += static_cast<int>(said->size());
 
         auto store = openStore(path);
         ASSERT_TRUE(store);

@@ -1,8 +1,7 @@
 #include <SQLiteCpp/Database.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
+
+#include <algorithm>
 
 #include "barstore/bar_store.h"
 #include "barstore/store_schema.h"
@@ -228,39 +227,26 @@ TEST(DrawingStore, AKillDuringAWriteLosesAtMostTheWriteUnderWay) {
             DrawingChange first = adding({drawingAt(DrawingKind::Level, {{200, 121.5}})});
             ASSERT_TRUE(store->applyDrawings(first));
         }
-        int said[2];
-        ASSERT_EQ(::pipe(said), 0);
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            ::close(said[0]);
-            StoreOpening opening = BarStore::open(path);
-            if (!opening.store) ::_exit(kChildFailed);
-            for (int i = 1;; ++i) {
-                if (::write(said[1], "m", 1) != 1) ::_exit(kChildFailed);
-                if (opening.store->merge("sh600519", BarPeriod::Day, reply(i), refreshTime(i)).outcome !=
-                    MergeOutcome::Stored)
-                    ::_exit(kChildFailed);
-                if (::write(said[1], "a", 1) != 1) ::_exit(kChildFailed);
-                DrawingChange add = adding({drawingAt(DrawingKind::Channel, {{150, 1}, {250, 2}, {200, 3}})});
-                if (!opening.store->applyDrawings(add)) ::_exit(kChildFailed);
-                if (::write(said[1], "e", 1) != 1) ::_exit(kChildFailed);
-            }
-        }
-        ::close(said[1]);
-        const int wanted = 1 + kill % 3;
-        int adds = 0;
-        char byte = 0;
-        while (adds < wanted) {
-            ASSERT_EQ(::read(said[0], &byte, 1), 1) << kill;
-            if (byte == 'e') ++adds;
-        }
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        while (::read(said[0], &byte, 1) == 1) adds += byte == 'e';
-        ::close(said[0]);
-        ASSERT_TRUE(WIFSIGNALED(status)) << kill;
+        const auto said = saidBeforeKill(
+            [&](const auto& say) {
+                StoreOpening opening = BarStore::open(path);
+                if (!opening.store) return;
+                for (int i = 1;; ++i) {
+                    if (!say('m')) return;
+                    if (opening.store->merge("sh600519", BarPeriod::Day, reply(i), refreshTime(i)).outcome !=
+                        MergeOutcome::Stored)
+                        return;
+                    if (!say('a')) return;
+                    DrawingChange add =
+                        adding({drawingAt(DrawingKind::Channel, {{150, 1}, {250, 2}, {200, 3}})});
+                    if (!opening.store->applyDrawings(add)) return;
+                    if (!say('e')) return;
+                }
+            },
+            'e', 1 + kill % 3);
+        ASSERT_TRUE(said) << kill;
+        const int adds = static_cast<int>(std::count(said->begin(), said->end(), 'e'));
+        const char byte = said->empty() ? '\0' : said->back();
 
         StoreOpening opening = BarStore::open(path);
         ASSERT_EQ(opening.outcome, StoreOpenOutcome::Opened) << kill << ": " << opening.reason;

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <string>
 
 #include "barstore/bar_store.h"
@@ -38,39 +36,24 @@ TEST(KilledMerge, TheStoreHoldsTheBarsOfTheLastMergeThatFinished) {
             ASSERT_EQ(store->merge("sh600519", BarPeriod::Day, rebasingReply(0), refreshTime(0)).outcome,
                       MergeOutcome::Stored);
         }
-        int said[2];
-        ASSERT_EQ(::pipe(said), 0);
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            ::close(said[0]);
-            StoreOpening opening = BarStore::open(path);
-            if (!opening.store) ::_exit(kChildFailed);
-            for (int i = 1;; ++i) {
-                if (::write(said[1], "b", 1) != 1) ::_exit(kChildFailed);
-                if (opening.store->merge("sh600519", BarPeriod::Day, rebasingReply(i), refreshTime(i))
-                        .outcome != MergeOutcome::Stored)
-                    ::_exit(kChildFailed);
-                if (::write(said[1], "e", 1) != 1) ::_exit(kChildFailed);
-            }
-        }
-        ::close(said[1]);
         // Let it finish a few merges (a different number each round), then
         // kill it: it is then most likely inside the next one.
-        const int wanted = 1 + kill % 4;
-        int finished = 0;
-        char byte = 0;
-        while (finished < wanted) {
-            ASSERT_EQ(::read(said[0], &byte, 1), 1) << kill;
-            if (byte == 'e') ++finished;
-        }
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        // What it said before it died is still in the pipe.
-        while (::read(said[0], &byte, 1) == 1) finished += byte == 'e';
-        ::close(said[0]);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the merging child ended by itself in round " << kill;
+        const auto said = saidBeforeKill(
+            [&](const auto& say) {
+                StoreOpening opening = BarStore::open(path);
+                if (!opening.store) return;
+                for (int i = 1;; ++i) {
+                    if (!say('b')) return;
+                    if (opening.store->merge("sh600519", BarPeriod::Day, rebasingReply(i), refreshTime(i))
+                            .outcome != MergeOutcome::Stored)
+                        return;
+                    if (!say('e')) return;
+                }
+            },
+            'e', 1 + kill % 4);
+        ASSERT_TRUE(said && !said->empty()) << "round " << kill;
+        const int finished = static_cast<int>(std::count(said->begin(), said->end(), 'e'));
+        const char byte = said->back();
 
         StoreOpening opening = BarStore::open(path);
         ASSERT_EQ(opening.outcome, StoreOpenOutcome::Opened) << kill << ": " << opening.reason;

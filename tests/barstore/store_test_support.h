@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -127,6 +128,46 @@ int waitStatusOfChild(Body body) {
     int status = 0;
     if (pid < 0 || ::waitpid(pid, &status, 0) != pid) ADD_FAILURE() << "cannot run a child process";
     return status;
+}
+
+/// Forks a child that runs `body(say)` until it is killed: `say(c)` hands
+/// the byte c to the parent (false when it cannot), so the child can tell
+/// where it is. Once the child has said `byte` `count` times, the parent
+/// kills it with SIGKILL and reaps it. Returns every byte it said, those
+/// still in the pipe after the kill too; nothing, with a test failure, when
+/// the child ended by itself or no child could be had. The child touches
+/// none of the parent's stores: it must open its own.
+template <class Body>
+std::optional<std::string> saidBeforeKill(Body body, char byte, int count) {
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0) {
+        ADD_FAILURE() << "cannot make a pipe";
+        return std::nullopt;
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(pipeEnds[0]);
+        const auto say = [&](char c) { return ::write(pipeEnds[1], &c, 1) == 1; };
+        body(say);
+        ::_exit(kChildFailed);
+    }
+    ::close(pipeEnds[1]);
+    std::string said;
+    char c = 0;
+    for (int seen = 0; pid > 0 && seen < count && ::read(pipeEnds[0], &c, 1) == 1;) {
+        said += c;
+        seen += c == byte;
+    }
+    if (pid > 0) ::kill(pid, SIGKILL);
+    int status = 0;
+    const bool reaped = pid > 0 && ::waitpid(pid, &status, 0) == pid;
+    while (::read(pipeEnds[0], &c, 1) == 1) said += c;
+    ::close(pipeEnds[0]);
+    if (!reaped || !WIFSIGNALED(status)) {
+        ADD_FAILURE() << "the writing child ended by itself, or none could be started";
+        return std::nullopt;
+    }
+    return said;
 }
 
 }  // namespace zorvik

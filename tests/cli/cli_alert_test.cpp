@@ -34,6 +34,10 @@ TEST(CliAlert, ACrossFiresOnceAndTheCheckSaysSoByItsStatus) {
     EXPECT_EQ(past.exitStatus, 1);
     EXPECT_NE(past.err.find("69.86 已在 60.00 之上"), std::string::npos) << past.err;
 
+    const ProcessResult unlisted = runCli({"alert", "add", "sh999999", "--above", "10"}, environment);
+    EXPECT_EQ(unlisted.exitStatus, 1);
+    EXPECT_NE(unlisted.err.find("does not list it"), std::string::npos) << unlisted.err;
+
     const ProcessResult quiet = runCli({"alert", "check"}, environment);
     EXPECT_EQ(quiet.exitStatus, 0) << quiet.err;
     EXPECT_EQ(quiet.out, "");
