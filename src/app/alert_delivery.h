@@ -25,7 +25,7 @@ class AlertDelivery final : public QObject {
 public:
     /// Through the desktop's notification service on the session bus.
     explicit AlertDelivery(QObject* parent = nullptr);
-    /// Through `notifier`, with the given flood limits.
+    /// Through `notifier`, which must not be null, with the given flood limits.
     AlertDelivery(std::unique_ptr<AlertNotifier> notifier, FloodLimits limits, QObject* parent = nullptr);
     ~AlertDelivery() override;
 
