@@ -19,9 +19,8 @@
 namespace zorvik {
 namespace {
 
-// How often the window asks the clock whether a bar has closed since the
-// last background trend check, in milliseconds.
-constexpr int kBarCloseTickMs = 20'000;
+// Downloads per second of the background trend check.
+constexpr double kTrendWatchDownloadsPerSecond = 2;
 
 QString text(const std::string& utf8) {
     return QString::fromStdString(utf8);
@@ -54,14 +53,19 @@ void FrmMain::startAlerts() {
             });
     m_chart->alertLines().setLevels(m_alerts->levelsOf(m_session.security.symbol));
 
-    m_trendWatch =
-        new TrendWatch(ScanRunnerSetup{m_deps.settings.dataDir / "bars.db", m_deps.storeOptions,
-                                       m_deps.network, m_deps.settings.sinaUrl, m_deps.settings.tencentUrl,
-                                       [this] { return m_runner.now(); }},
-                       this);
+    ScanRunnerSetup watch{m_deps.settings.dataDir / "bars.db",
+                          m_deps.storeOptions,
+                          m_deps.network,
+                          m_deps.settings.sinaUrl,
+                          m_deps.settings.tencentUrl,
+                          [this] { return m_runner.now(); }};
+    // A check in the background: slower than a scan the user waits for.
+    watch.downloadsPerSecond = kTrendWatchDownloadsPerSecond;
+    m_trendWatch = new TrendWatch(std::move(watch), this);
     connect(m_trendWatch, &TrendWatch::snapshotReady, m_alerts, &AlertRunner::observeTrend);
     connect(&m_barCloseTick, &QTimer::timeout, this, &FrmMain::checkTrendsWhenBarsClose);
-    m_barCloseTick.start(kBarCloseTickMs);
+    // Asking the clock whether a bar has closed costs nothing: as often as for the automatic refresh.
+    m_barCloseTick.start(m_deps.autoRefreshTickMs);
 }
 
 void FrmMain::offerMovedAsideAlerts(const std::filesystem::path& file) {
@@ -105,6 +109,8 @@ void FrmMain::openAlerts() {
                 return std::string{};
             }();
             showSecurity(CurrentSecurity{codeOf(symbol), symbol, name});
+            raise();
+            activateWindow();
         });
         showAlerts();
         showAlertRecord();

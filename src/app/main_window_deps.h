@@ -26,7 +26,8 @@ struct MainWindowDeps {
     /// Limits of the bar store's connection (tests bound its size).
     BarStoreOptions storeOptions{};
     /// How often, in milliseconds, the window asks the clock whether an
-    /// automatic refresh is due.
+    /// automatic refresh is due, and whether a bar has closed since the last
+    /// background check of the trend alerts.
     int autoRefreshTickMs = 1000;
     /// Makes what shows fired alerts on the desktop; empty: the desktop's
     /// notification service on the session bus.

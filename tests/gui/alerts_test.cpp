@@ -44,8 +44,9 @@ using namespace zorvik;
 
 namespace {
 
-// 2025-12-12 15:00 China Standard Time: after the close, no automatic refresh.
-constexpr UnixSeconds kAfterClose = 1765522800;
+// 2026-12-11 16:00 China Standard Time, the stand-in's last trading day:
+// after the close, no automatic refresh, every bar of the stand-in complete.
+constexpr UnixSeconds kAfterClose = 1796976000;
 constexpr int kDayPanel = 2;
 // A port nothing listens on: no quote ever comes.
 const char* const kNoQuotes = "http://127.0.0.1:9";
@@ -402,6 +403,30 @@ private slots:
         QCOMPARE(copied.size(), std::size_t{1});
         QCOMPARE(copied.front().level, 65.0);
         QCOMPARE(m_window->alerts().book().alerts().size(), std::size_t{1});
+    }
+
+    // A trend alert on a security not on screen: once a bar has closed,
+    // the background check reads its bars from the stand-in and the store
+    // and records what its trends show.
+    void theBackgroundCheckSeesTheTrends() {
+        prepareStore("sh600519", "贵州茅台", 1400);
+        {
+            StoreOpening opening = BarStore::open(storePath());
+            QVERIFY(opening.store);
+            AlertChange change;
+            Alert alert;
+            alert.symbol = "sh600519";
+            alert.kind = AlertKind::Trend;
+            change.added.push_back(alert);
+            QVERIFY(opening.store->applyAlertChange(change));
+        }
+        open(kNoQuotes);
+        QTRY_VERIFY_WITH_TIMEOUT(!storedAlerts().front().lastTrend.empty(), 30000);
+        const std::vector<TrendSight> seen = storedAlerts().front().lastTrend;
+        for (AlertPeriod period : kAlertPeriods)
+            QVERIFY(std::any_of(seen.begin(), seen.end(), [period](const TrendSight& sight) {
+                return sight.period == period && sight.subject == TrendSubject::Main;
+            }));
     }
 
     // No notification service (a bus that cannot be reached): the record
