@@ -28,6 +28,7 @@ AppPreferences readPreferences(const std::filesystem::path& file) {
         if (key == "timeLinked") preferences.timeLinked = value == "1";
         if (key == "showQuotes") preferences.showQuotes = value != "0";
         if (key == "magnet") preferences.magnet = value == "1";
+        if (key == "alertSound") preferences.alertSound = value == "1";
         if (key == "symbol") security.symbol = value;
         if (key == "code") security.code = value;
         if (key == "name") security.name = value;
@@ -44,6 +45,7 @@ void writePreferences(const std::filesystem::path& file, const AppPreferences& p
         << "timeLinked=" << (preferences.timeLinked ? 1 : 0) << '\n'
         << "showQuotes=" << (preferences.showQuotes ? 1 : 0) << '\n'
         << "magnet=" << (preferences.magnet ? 1 : 0) << '\n'
+        << "alertSound=" << (preferences.alertSound ? 1 : 0) << '\n'
         << "symbol=" << preferences.lastSecurity.symbol << '\n'
         << "code=" << preferences.lastSecurity.code << '\n'
         << "name=" << preferences.lastSecurity.name << '\n';

@@ -12,6 +12,7 @@ struct AppPreferences {
     bool timeLinked = false;       ///< the 设置/时间联动 item is checked
     bool showQuotes = true;        ///< the 设置/显示行情 item is checked: the watchlist's quote columns
     bool magnet = false;           ///< 磁吸 on the 画线工具 tool bar is checked
+    bool alertSound = false;       ///< the 设置/预警声音 item is checked: a fired alert also sounds
     CurrentSecurity lastSecurity;  ///< the security shown last
 };
 

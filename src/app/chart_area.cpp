@@ -271,23 +271,32 @@ void ChartArea::onDragStarted(int panel, double x, double y) {
         redraw();
         return;
     }
-    if (selectedBefore) redraw();
+    if (m_alertLines.press(panel, y) || selectedBefore) redraw();
+    if (m_alertLines.dragging()) return;
     const JobState* job = jobOf(panel);
     if (job) m_drag = DragState{panel, job->span};
 }
 
 void ChartArea::onPointerMoved(int panel, double x, double y) {
-    if (m_tools->move(panel, {x, y})) redraw();
+    if (m_tools->move(panel, {x, y}) || m_alertLines.move(panel, y)) redraw();
 }
 
 void ChartArea::onReleased() {
     if (m_tools->release()) redraw();
+    if (!m_alertLines.dragging()) return;
+    const std::optional<MovedLevel> moved = m_alertLines.release();
+    redraw();
+    if (moved) emit alertLevelMoved(moved->id, moved->price);
 }
 
 void ChartArea::onContextMenu(int panel, double x, double y, const QPoint& global) {
     const bool chosen = m_tools->selectAt(panel, {x, y});
     redraw();
-    if (chosen) emit drawingMenuWanted(global);
+    if (chosen) {
+        emit drawingMenuWanted(global);
+    } else if (const std::optional<double> price = m_alertLines.priceAt(panel, y)) {
+        emit priceMenuWanted(*price, global);
+    }
 }
 
 void ChartArea::drawDrawings() {
@@ -297,6 +306,7 @@ void ChartArea::drawDrawings() {
         const JobState* job = jobOf(p);
         if (!shown || !job || !shown->rows) {
             m_tools->setPanel(p, std::nullopt);
+            m_alertLines.setPanel(p, std::nullopt, 0);
             continue;
         }
         const int leftEnd = job->span.rows(job->dates).newest - job->span.barsShown();
@@ -308,6 +318,9 @@ void ChartArea::drawDrawings() {
             widget.surface().twipsScale().twips(1.0 / widget.devicePixelRatioF()).value};
         m_tools->setPanel(p, place);
         m_tools->paint(p, widget.surface());
+        m_alertLines.setPanel(p, place.prices ? std::optional(place.mapping) : std::nullopt,
+                              place.pixelTwips);
+        m_alertLines.paint(p, widget.surface());
     }
 }
 

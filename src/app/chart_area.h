@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/series_trend.h"
+#include "app/alert_lines.h"
 #include "app/drawing_tools.h"
 #include "chart/crosshair.h"
 #include "chart/panel_span.h"
@@ -39,6 +40,8 @@ public:
 
     /// The drawings on the panels and the tools that make and change them.
     DrawingTools& drawingTools() { return *m_tools; }
+    /// The price alerts of the security on screen, drawn on its price panels.
+    AlertLines& alertLines() { return m_alertLines; }
 
     /// A view starts: `series` are the series of the jobs of `plan`, in job
     /// order. Every panel starts at its default stretch (the newest bar, the
@@ -72,6 +75,11 @@ signals:
     /// The right button was pressed on a drawing, now selected: its menu
     /// goes at `global` (screen pixels).
     void drawingMenuWanted(const QPoint& global);
+    /// The right button was pressed on a price panel's plot off any drawing,
+    /// at `price` (rounded to the cent): its menu goes at `global`.
+    void priceMenuWanted(double price, const QPoint& global);
+    /// An alert's line was dragged to a new level and let go.
+    void alertLevelMoved(std::int64_t id, double price);
 
 private:
     /// One job of the view on screen: its series and the stretch shown.
@@ -105,7 +113,7 @@ private:
     void onPointerMoved(int panel, double x, double y);
     void onReleased();
     void onContextMenu(int panel, double x, double y, const QPoint& global);
-    /// Draws the drawings on every panel shown, over what the drawers left.
+    /// Draws the drawings and the alert lines on every panel shown, over what the drawers left.
     void drawDrawings();
     /// Puts the crosshair on `row` of the active panel, as the keys choose it.
     void showChosenRow(int row);
@@ -145,6 +153,7 @@ private:
     std::optional<DateTime> m_chosenDate;              ///< the bar chosen with the keys, by its stamp
     int m_draws = 0;
     DrawingTools* m_tools = nullptr;
+    AlertLines m_alertLines;
 };
 
 }  // namespace zorvik

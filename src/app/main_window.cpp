@@ -19,6 +19,7 @@
 #include "app/panel_series.h"
 #include "app/startup_trace.h"
 #include "app/status_text.h"
+#include "app/trend_watch.h"
 #include "archive/qt_snapshot.h"
 #include "qt/twips_scale.h"
 #include "quotes/provisional_bar.h"
@@ -59,9 +60,16 @@ FrmMain::FrmMain(MainWindowDeps deps)
     m_watchlistArea = new WatchlistArea(central, m_deps.settings.dataDir / "my.txt");
     connect(m_watchlistArea, &WatchlistArea::recordChosen, this, &FrmMain::showSecurity);
     m_watchlistArea->setQuoteLookup([this](const std::string& symbol) { return m_quotes.quote(symbol); });
+    m_alerts = new AlertRunner(
+        m_runner.store(), [this] { return m_runner.now(); }, m_deps.alertNotifier, this);
+    m_watchlistArea->setUnseenLookup([this](const std::string& symbol) { return m_alerts->unseen(symbol); });
     connect(m_watchlistArea, &WatchlistArea::drawn, this, &FrmMain::updateWantedQuotes);
     connect(&m_quotes, &QuoteRunner::quotesTaken, this, &FrmMain::onQuotesTaken);
     connect(&m_runner.store(), &StoreKeeper::changed, this, &FrmMain::updateStatus);
+    // Asked once the window is on screen and nothing reads the store.
+    connect(&m_runner.store(), &StoreKeeper::movedAside, this, [this](const std::filesystem::path& file) {
+        QTimer::singleShot(0, this, [this, file] { offerMovedAsideAlerts(file); });
+    });
     connect(&m_runner, &FeedRunner::replyTaken, this, &FrmMain::onReplyTaken);
     connect(&m_runner, &FeedRunner::olderPageTaken, this, &FrmMain::onOlderPageTaken);
     connect(&m_runner, &FeedRunner::olderPagesRetried, this, &FrmMain::showDownloadNotices);
@@ -84,6 +92,8 @@ FrmMain::FrmMain(MainWindowDeps deps)
         },
         this);
     connect(m_chart, &ChartArea::drawingMenuWanted, this, &FrmMain::showDrawingMenu);
+    connect(m_chart, &ChartArea::priceMenuWanted, this, &FrmMain::showPriceMenu);
+    connect(m_chart, &ChartArea::alertLevelMoved, this, &FrmMain::moveAlertLevel);
     connect(m_chart, &ChartArea::olderBarsWanted, this, [this](const SeriesKey& series) {
         m_runner.askOlder(series);
         showDownloadNotices();
@@ -107,6 +117,8 @@ FrmMain::~FrmMain() {
     // scan's threads read the feed runner's clock, so the scan ends first.
     m_runner.endDownloads();
     m_sideWindows.endScan();
+    // Its thread reads the feed runner's clock.
+    delete m_trendWatch;
     m_quotes.stop();
     // Before the members go: the pool's tasks post to them.
     m_runner.stop();
@@ -141,11 +153,19 @@ void FrmMain::startUp() {
 
     m_runner.start();
     startupTrace::mark("store open");
+    startAlerts();
     // The stored quotes of every record are shown at once, as of their time.
     std::vector<std::string> symbols;
     for (const WatchRecord& record : m_watchlistArea->watchlist().records()) symbols.push_back(record.symbol);
     symbols.insert(symbols.end(), {kIndexItems[0].symbol, kIndexItems[1].symbol, m_session.security.symbol});
+    const std::vector<std::string> alerted = m_alerts->book().quoteSymbols();
+    symbols.insert(symbols.end(), alerted.begin(), alerted.end());
     m_quotes.start(symbols);
+    // Checked once at start against the quotes known before the first reply.
+    std::vector<Quote> known;
+    for (const std::string& symbol : alerted)
+        if (const QuoteShown* shown = m_quotes.quote(symbol)) known.push_back(shown->quote);
+    m_alerts->observeQuotes(known);
     updateQuoteStatus();
     startupTrace::mark("stored quotes");
     m_plan = planGPSJ();
@@ -238,7 +258,10 @@ void FrmMain::showDownloadNotices() {
 void FrmMain::onReplyTaken(bool onScreen, bool changed) {
     // A reply for a series the view on screen does not show is kept, not drawn.
     if (!onScreen) return;
-    if (changed) drawView(true);
+    if (changed) {
+        drawView(true);
+        checkTrendOnScreen();
+    }
     finishViewWhenDone();
 }
 
@@ -292,10 +315,18 @@ void FrmMain::updateWantedQuotes() {
     std::vector<std::string> symbols;
     if (m_watchlistArea->quotesShown()) symbols = m_watchlistArea->symbolsOnScreen();
     symbols.insert(symbols.end(), {kIndexItems[0].symbol, kIndexItems[1].symbol, m_session.security.symbol});
+    // Every security with a price alert, listed or not.
+    const std::vector<std::string> alerted = m_alerts->book().quoteSymbols();
+    symbols.insert(symbols.end(), alerted.begin(), alerted.end());
     m_quotes.want(std::move(symbols));
 }
 
 void FrmMain::onQuotesTaken(bool changed) {
+    std::vector<Quote> fresh;
+    for (const std::string& symbol : m_alerts->book().quoteSymbols())
+        if (const QuoteShown* shown = m_quotes.quote(symbol); shown && !shown->fromStore)
+            fresh.push_back(shown->quote);
+    m_alerts->observeQuotes(fresh);
     if (changed) {
         m_watchlistArea->quotesChanged();
         // The day panel on screen follows the quote of its security in a session.
@@ -379,6 +410,9 @@ void FrmMain::showSecurity(const CurrentSecurity& security) {
     m_session.security = security;
     captionTitleItem();
     savePreferences();
+    // Its fired alerts are seen now.
+    m_alerts->markSeen(security.symbol);
+    m_chart->alertLines().setLevels(m_alerts->levelsOf(security.symbol));
     updateWantedQuotes();
     updateQuoteStatus();
     runView(planGPSJ());
@@ -428,6 +462,7 @@ void FrmMain::closeEvent(QCloseEvent* event) {
     // Downloads under way end now rather than hold the closing program.
     m_runner.endDownloads();
     m_sideWindows.stopScan();
+    if (m_trendWatch) m_trendWatch->stop();
     saveWatchlist();
     savePreferences();
     event->accept();

@@ -1,12 +1,17 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
 #include <array>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/alert_runner.h"
+#include "app/alert_window.h"
 #include "app/app_preferences.h"
 #include "app/feed_runner.h"
 #include "app/main_window_deps.h"
@@ -26,6 +31,7 @@ class QToolBar;
 namespace zorvik {
 
 class ChartArea;
+class TrendWatch;
 class ChartPanelWidget;
 class WatchlistWidget;
 class FrmJp;
@@ -64,6 +70,10 @@ public:
     /// The 画线工具 tool bar, hidden until its menu item or Alt+F12 shows it.
     QToolBar* drawingToolBar() const { return m_drawingBar; }
     ChartArea& chartArea() const { return *m_chart; }
+    /// The alerts, their record and their delivery.
+    AlertRunner& alerts() const { return *m_alerts; }
+    /// The alert window; null until first opened.
+    AlertWindow* alertWindow() const { return m_alertWindow; }
 
     /// Writes the watchlist to my.txt in the data folder: after every change,
     /// at close and when the session manager asks for the data (logout). A
@@ -149,6 +159,43 @@ private:
     /// Draws again after the drawings changed (the bars did not).
     void drawingsChanged(bool changed);
 
+    /// The alerts: made with the window, read from the store at start,
+    /// checked with every quote reply and trend seen on completed bars.
+    void startAlerts();
+    /// The store was found damaged and moved aside to `file`: its alerts
+    /// are still readable there; the user is told and asked whether to copy
+    /// them into the new store, whose alerts are shown from then on.
+    void offerMovedAsideAlerts(const std::filesystem::path& file);
+    void openAlerts();
+    /// Shows the alerts of the security on screen on its panels, and the
+    /// alert window's tables.
+    void showAlerts();
+    void showAlertRecord();
+    /// The quote the alerts take as their first observation: the one shown, else the stored one.
+    std::optional<Quote> knownQuote(const std::string& symbol);
+    /// Sets a level through `attempt` with direction `kind`; a level the
+    /// price (`lastKnown`) is already past is refused with the core's words,
+    /// and the other direction offered. True when a level was set.
+    bool setLevel(AlertKind kind, double level, const std::optional<Quote>& lastKnown,
+                  const std::function<AlertOutcome(AlertKind)>& attempt);
+    /// Sets a price alert on `symbol` (see setLevel).
+    void setPriceAlert(const std::string& symbol, AlertKind kind, double level);
+    /// The menu of a price panel at `price`: 在此价位设预警.
+    void showPriceMenu(double price, const QPoint& global);
+    void moveAlertLevel(std::int64_t id, double price);
+    void setTrendAlerts(const std::vector<std::string>& symbols);
+    void setTrendAlertsForWatchlist();
+    void addAlert();
+    void editAlert(std::int64_t id);
+    /// Says why a change was not made; true when it was.
+    bool done(const AlertOutcome& outcome);
+    /// The trend alerts of the security on screen see the completed bars of
+    /// the periods its view shows.
+    void checkTrendOnScreen();
+    /// After each bar closes, the trend alerts of the securities not on
+    /// screen are checked in the background.
+    void checkTrendsWhenBarsClose();
+
     MainWindowDeps m_deps;
     ChartSession m_session;
     AppPreferences m_preferences;
@@ -176,6 +223,12 @@ private:
     QAction* m_autoRefreshItem = nullptr;
     QAction* m_timeLinkItem = nullptr;
     QAction* m_showQuotesItem = nullptr;
+    QAction* m_alertSoundItem = nullptr;
+    AlertRunner* m_alerts = nullptr;
+    QPointer<AlertWindow> m_alertWindow;
+    TrendWatch* m_trendWatch = nullptr;
+    QTimer m_barCloseTick;
+    UnixSeconds m_trendsCheckedAt = 0;  ///< the bar close (latestBarClose) the last background check followed
     QToolBar* m_drawingBar = nullptr;
     int m_viewsDrawn = 0;
     LayoutPasses m_layout;

@@ -54,6 +54,7 @@ std::vector<MenuItem> FrmMain::menuItems() {
         {"加入自选", Qt::Key_F9, [this] { addToWatchlist(); }},
         {"趋势测评", Qt::Key_F11, [this] { openEvaluation(); }},
         {"画线工具", QKeySequence(Qt::ALT | Qt::Key_F12), [this] { toggleDrawingToolBar(); }},
+        {"预警", QKeySequence(Qt::CTRL | Qt::Key_J), [this] { openAlerts(); }},
     };
     int index = 0;
     for (const auto& [caption, key, act] : shortcuts)
@@ -80,6 +81,12 @@ std::vector<MenuItem> FrmMain::menuItems() {
                      {},
                      {},
                      &AppPreferences::showQuotes});
+    items.push_back({QStringLiteral("munSZ"),
+                     QStringLiteral("munYJSY"),
+                     QStringLiteral("预警声音"),
+                     {},
+                     {},
+                     &AppPreferences::alertSound});
     // The 画线 drop-down before the last item of the bar, 自选扫描.
     items.push_back(
         {QStringLiteral("munHX"), QStringLiteral("munHXGJ"), QStringLiteral("画线工具"), {}, [this] {
@@ -94,6 +101,21 @@ std::vector<MenuItem> FrmMain::menuItems() {
     items.push_back({QStringLiteral("munHX"), QStringLiteral("munHXDel"), QStringLiteral("删除画线"),
                      QKeySequence(Qt::Key_Delete),
                      [this] { drawingsChanged(m_chart->drawingTools().deleteSelected()); }});
+    // The window entry carries no key: Ctrl+J is the 快捷键 list's.
+    items.push_back(
+        {QStringLiteral("munYJ"), QStringLiteral("munYJCK"), QStringLiteral("预警窗口"), {}, [this] {
+             openAlerts();
+         }});
+    items.push_back({QStringLiteral("munYJ"),
+                     QStringLiteral("munYJDQ"),
+                     QStringLiteral("为当前证券设趋势预警"),
+                     {},
+                     [this] { setTrendAlerts({m_session.security.symbol}); }});
+    items.push_back({QStringLiteral("munYJ"),
+                     QStringLiteral("munYJZX"),
+                     QStringLiteral("为自选股设趋势预警"),
+                     {},
+                     [this] { setTrendAlertsForWatchlist(); }});
     items.push_back({{}, QStringLiteral("munScan"), QStringLiteral("自选扫描"), {}, [this] { openScan(); }});
     return items;
 }
@@ -102,16 +124,19 @@ void FrmMain::buildMenus() {
     const std::map<QString, QString> menuCaptions{{QStringLiteral("munZS"), QStringLiteral("主要指数")},
                                                   {QStringLiteral("munKJ"), QStringLiteral("快捷键")},
                                                   {QStringLiteral("munSZ"), QStringLiteral("设置")},
-                                                  {QStringLiteral("munHX"), QStringLiteral("画线")}};
+                                                  {QStringLiteral("munHX"), QStringLiteral("画线")},
+                                                  {QStringLiteral("munYJ"), QStringLiteral("预警")}};
     buildMenuBar(*menuBar(), *this, menuItems(), menuCaptions, [this](bool AppPreferences::*field, bool on) {
         m_preferences.*field = on;
         savePreferences();
         if (field == &AppPreferences::showQuotes) showQuoteColumns(on);
+        if (field == &AppPreferences::alertSound) m_alerts->setSoundEnabled(on);
     });
     m_munDM = findChild<QAction*>(QStringLiteral("munDM"));
     m_autoRefreshItem = findChild<QAction*>(QStringLiteral("munZDSX"));
     m_timeLinkItem = findChild<QAction*>(QStringLiteral("munSJLD"));
     m_showQuotesItem = findChild<QAction*>(QStringLiteral("munXSHQ"));
+    m_alertSoundItem = findChild<QAction*>(QStringLiteral("munYJSY"));
 }
 
 void FrmMain::showPreferencesInMenus() {
@@ -121,7 +146,8 @@ void FrmMain::showPreferencesInMenus() {
     for (auto [item, on] :
          {std::pair{m_autoRefreshItem, m_preferences.autoRefresh},
           std::pair{m_timeLinkItem, m_preferences.timeLinked},
-          std::pair{m_showQuotesItem, m_preferences.showQuotes}, std::pair{magnet, m_preferences.magnet}}) {
+          std::pair{m_showQuotesItem, m_preferences.showQuotes}, std::pair{magnet, m_preferences.magnet},
+          std::pair{m_alertSoundItem, m_preferences.alertSound}}) {
         QSignalBlocker quiet(item);
         item->setChecked(on);
     }

@@ -22,6 +22,8 @@ void StoreKeeper::take(StoreOpening opening) {
     (storeTextLasts(opening) ? m_lastingNote : m_passingNote) = storeOpeningText(opening);
     m_store = std::move(opening.store);
     m_feed.useStore(m_store.get());
+    if (opening.outcome == StoreOpenOutcome::ReplacedDamaged && !opening.movedAside.empty())
+        emit movedAside(opening.movedAside);
 }
 
 void StoreKeeper::keepSound() {

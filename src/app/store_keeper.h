@@ -53,6 +53,9 @@ public:
 signals:
     /// The background check is done (and may have replaced the store).
     void changed();
+    /// The store was found damaged and moved aside to `file`, a new one made:
+    /// on opening, or where a read or write met the damage.
+    void movedAside(const std::filesystem::path& file);
 
 private:
     void take(StoreOpening opening);

@@ -5,6 +5,7 @@
 
 #include "app/watchlist_widget.h"
 #include "qt/twips_scale.h"
+#include "watchlist/alert_marks.h"
 #include "watchlist/watchlist_paging.h"
 
 namespace zorvik {
@@ -69,6 +70,7 @@ void WatchlistArea::draw() {
     m_rows = m_quotesShown ? drawWatchlistWithQuotes(m_panel->surface(), m_shown, m_top,
                                                      WatchlistQuotes{m_quoteLookup, m_sort})
                            : DRAW_MY(m_panel->surface(), m_shown, m_top);
+    drawAlertMarks(m_panel->surface(), m_rows, m_unseen);
     {
         QSignalBlocker quiet(m_scrollBar);
         m_scrollBar->setMaximum(m_rows.scrollMaximum);

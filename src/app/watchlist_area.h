@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QRect>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -47,6 +48,8 @@ public:
 
     /// Where the quotes shown come from (set once, before the first draw).
     void setQuoteLookup(QuoteLookup lookup) { m_quoteLookup = std::move(lookup); }
+    /// Which symbols carry the mark of an alert fired and not yet seen (set once, before the first draw).
+    void setUnseenLookup(std::function<bool(const std::string&)> unseen) { m_unseen = std::move(unseen); }
     /// Whether the quote columns are shown (设置/显示行情); the caller places
     /// the panel at its new width, which redraws it.
     void setQuotesShown(bool shown);
@@ -81,6 +84,7 @@ private:
     Watchlist m_watchlist;
     Watchlist m_shown;  ///< m_watchlist as the panel shows it (sorted or not)
     QuoteLookup m_quoteLookup;
+    std::function<bool(const std::string&)> m_unseen;
     bool m_quotesShown = false;
     QuoteSort m_sort;
     int m_top = 0;
