@@ -29,7 +29,7 @@ endif()
 # The packages the programs need: those dpkg-shlibdeps computes from the
 # libraries the binaries link, then those added by hand for what is loaded at
 # run time or run beside them. A package missing or one not expected fails.
-set(expected fonts-wqy-microhei libc6 libcurl4 libgcc-s1 libqt6core6 libqt6gui6 libqt6svg6 libqt6widgets6
+set(expected fonts-wqy-microhei libc6 libcurl4 libgcc-s1 libqt6core6 libqt6dbus6 libqt6gui6 libqt6svg6 libqt6widgets6
              libsqlite3-0 libstdc++6 python3)
 string(REGEX MATCH "Depends: [^\n]*" depends "${fields}")
 string(REGEX REPLACE "^Depends: " "" depends "${depends}")

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "barstore/store_test_support.h"
+#include "support/file_bytes.h"
 
 namespace zorvik {
 

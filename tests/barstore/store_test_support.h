@@ -17,6 +17,7 @@
 
 #include "barstore/bar_store.h"
 #include "storage/atomic_file.h"
+#include "support/file_bytes.h"
 
 namespace zorvik {
 
@@ -50,16 +51,6 @@ inline BarTable edited(BarTable table, const std::function<void(BarTable&)>& edi
 inline BarTable joined(BarTable older, const BarTable& newer) {
     older.rows.insert(older.rows.end(), newer.rows.begin(), newer.rows.end());
     return older;
-}
-
-/// The bytes of the file at `path`, or "<missing>" when it cannot be read.
-inline std::string bytesOf(const std::filesystem::path& path) {
-    return readWholeFile(path).value_or("<missing>");
-}
-
-/// Replaces the file at `path` by `bytes`.
-inline void writeBytes(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 /// A refresh time `n` seconds after a fixed instant.

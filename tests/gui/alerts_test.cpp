@@ -24,6 +24,7 @@
 #include "app/watchlist_widget.h"
 #include "barstore/bar_store.h"
 #include "barstore/damaged_pages.h"
+#include "barstore/store_test_support.h"
 #include "drawings/alert_line_drawer.h"
 #include "lookup/wizard_window.h"
 #include "market/curl_fetcher.h"
@@ -47,7 +48,6 @@ namespace {
 // 2026-12-11 16:00 China Standard Time, the stand-in's last trading day:
 // after the close, no automatic refresh, every bar of the stand-in complete.
 constexpr UnixSeconds kAfterClose = 1796976000;
-constexpr int kDayPanel = 2;
 // A port nothing listens on: no quote ever comes.
 const char* const kNoQuotes = "http://127.0.0.1:9";
 

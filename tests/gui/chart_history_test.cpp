@@ -21,7 +21,6 @@ namespace {
 
 constexpr UnixSeconds kDecember11Morning = 1796954400;  // 2026-12-11 10:00 China Standard Time
 constexpr UnixSeconds kAfterAddedBars = 1797264000;     // 2026-12-15 00:00 China Standard Time
-constexpr int kDayPanel = 2;
 
 }  // namespace
 

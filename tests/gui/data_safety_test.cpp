@@ -254,7 +254,7 @@ private slots:
 
         FakeMarketProcess market;
         if (::geteuid() == 0) {
-            ChildProcess child(zorvik::testing::rerunThisTest("readOnlyDataFolderLosesNothing"),
+            ChildProcess child(zorvik::qtest::rerunThisTest("readOnlyDataFolderLosesNothing"),
                                {{"QT_QPA_PLATFORM", "offscreen"},
                                 {kReadOnlyFolderVariable, dataDir.string()},
                                 {kRunAsUserVariable, std::to_string(kUnprivilegedUid)},

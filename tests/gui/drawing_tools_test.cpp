@@ -20,7 +20,6 @@ using namespace zorvik;
 namespace {
 
 constexpr UnixSeconds kDecember11Evening = 1796976000;  // 2026-12-11 16:00 China Standard Time
-constexpr int kDayPanel = 2;
 
 // Where the pointer goes on the day panel, in its logical pixels: well
 // inside the plot, whose margins are 53 pixels at the left and 73 at the right.

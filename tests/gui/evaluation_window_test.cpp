@@ -5,10 +5,14 @@
 #include <QScreen>
 #include <QtTest>
 
+#include "support/qt_closed_windows.h"
 #include "support/qt_test_main.h"
 
 namespace zorvik {
 namespace {
+
+using qtest::destroyClosedWindows;
+using qtest::twipsToPixels;
 
 const CurrentSecurity kIndex{"000001", "sh000001", "上证指数"};
 const CurrentSecurity kShares{"600519", "sh600519", "贵州茅台"};
@@ -39,19 +43,11 @@ const QString kRisingClipboard = QStringLiteral(
     "10.100↑ 30分钟 次趋势\r"
     "10.000↑ 30分钟 主趋势\r");
 
-int twipsToPixels(double twips) {
-    return static_cast<int>(std::lround(twips * 96 / 1440.0));
-}
-
 int openEvaluationWindows() {
     int count = 0;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (qobject_cast<FrmAI*>(w)) ++count;
     return count;
-}
-
-void destroyClosedWindows() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 }  // namespace

@@ -11,11 +11,15 @@
 #include <filesystem>
 #include <map>
 
+#include "support/qt_closed_windows.h"
 #include "support/qt_recording_prompter.h"
 #include "support/qt_test_main.h"
 
 namespace zorvik {
 namespace {
+
+using qtest::destroyClosedWindows;
+using qtest::twipsToPixels;
 
 namespace fs = std::filesystem;
 
@@ -87,19 +91,11 @@ QImage shownPicture(const FrmPic& window) {
     return window.PIC_TB->grab().toImage();
 }
 
-int twipsToPixels(double twips) {
-    return static_cast<int>(std::lround(twips * 96 / 1440.0));
-}
-
 int openManagers() {
     int count = 0;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (qobject_cast<FrmPic*>(w)) ++count;
     return count;
-}
-
-void destroyClosedWindows() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // Opens the manager as the main window does and lets the window system's

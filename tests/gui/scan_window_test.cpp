@@ -20,8 +20,8 @@
 #include "watchlist/watchlist.h"
 
 using namespace zorvik;
-using zorvik::testing::kFridayClose;
-using zorvik::testing::kFridayMorning;
+using zorvik::qtest::kFridayClose;
+using zorvik::qtest::kFridayMorning;
 
 namespace {
 

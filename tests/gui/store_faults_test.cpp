@@ -25,8 +25,8 @@
 #include "support/qt_test_main.h"
 
 using namespace zorvik;
-using zorvik::testing::kFridayClose;
-using zorvik::testing::kFridayMorning;
+using zorvik::qtest::kFridayClose;
+using zorvik::qtest::kFridayMorning;
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
@@ -297,7 +297,7 @@ private slots:
 
         FakeMarketProcess market;
         const fs::path folder = m_dataDir->path().toStdString();
-        ChildProcess other(zorvik::testing::rerunThisTest("twoCopiesShareTheStore"),
+        ChildProcess other(zorvik::qtest::rerunThisTest("twoCopiesShareTheStore"),
                            {{"QT_QPA_PLATFORM", "offscreen"},
                             {kSecondCopyFolderVariable, folder.string()},
                             {kMarketUrlVariable, market.baseUrl()}});

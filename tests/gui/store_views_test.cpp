@@ -19,8 +19,8 @@
 #include "support/qt_test_main.h"
 
 using namespace zorvik;
-using zorvik::testing::kFridayClose;
-using zorvik::testing::kFridayMorning;
+using zorvik::qtest::kFridayClose;
+using zorvik::qtest::kFridayMorning;
 
 namespace {
 

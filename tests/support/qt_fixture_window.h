@@ -11,6 +11,9 @@
 
 namespace zorvik {
 
+/// The day panel's place in the start-up view (30 minutes, 60 minutes, day).
+inline constexpr int kDayPanel = 2;
+
 /// What the main window needs to run on `dataDir` with its bars from the
 /// services at `baseUrl` through `network`, and no directory host; a test
 /// adds its clock, refresh tick or store limits.

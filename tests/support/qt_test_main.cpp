@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <map>
 
-namespace zorvik::testing {
+namespace zorvik::qtest {
 
 namespace {
 
@@ -47,10 +47,10 @@ std::vector<std::string> rerunThisTest(const std::string& testFunction) {
     return {QCoreApplication::applicationFilePath().toStdString(), runningTest(), testFunction};
 }
 
-}  // namespace zorvik::testing
+}  // namespace zorvik::qtest
 
 int main(int argc, char** argv) {
-    using namespace zorvik::testing;
+    using namespace zorvik::qtest;
     const auto found = argc > 1 ? registry().find(argv[1]) : registry().end();
     if (found == registry().end()) {
         std::fprintf(stderr, "usage: %s TEST [QTest arguments]\ntests:", argv[0]);

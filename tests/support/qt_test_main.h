@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace zorvik::testing {
+namespace zorvik::qtest {
 
 /// How a window test's application is made: with widgets, or without any
 /// window system for tests of processes and servers.
@@ -22,7 +22,7 @@ bool registerQtTest(const char* sourceFile, QtTestApplication application, QtTes
 /// process of this program.
 std::vector<std::string> rerunThisTest(const std::string& testFunction);
 
-}  // namespace zorvik::testing
+}  // namespace zorvik::qtest
 
 // In place of QTEST_MAIN / QTEST_GUILESS_MAIN: every window test is one class
 // of one program, and the program's first argument chooses the class.
@@ -33,11 +33,11 @@ std::vector<std::string> rerunThisTest(const std::string& testFunction);
 #define ZORVIK_QTEST_REGISTER(TestClass, application)                                    \
     namespace {                                                                          \
     [[maybe_unused]] const bool ZORVIK_QTEST_JOIN(zorvikQtTestRegistered, __COUNTER__) = \
-        zorvik::testing::registerQtTest(__FILE__, application, [] {                      \
+        zorvik::qtest::registerQtTest(__FILE__, application, [] {                        \
             return std::unique_ptr<QObject>(std::make_unique<TestClass>());              \
         });                                                                              \
     }
 #define ZORVIK_QTEST_MAIN(TestClass) \
-    ZORVIK_QTEST_REGISTER(TestClass, zorvik::testing::QtTestApplication::Widgets)
+    ZORVIK_QTEST_REGISTER(TestClass, zorvik::qtest::QtTestApplication::Widgets)
 #define ZORVIK_QTEST_GUILESS_MAIN(TestClass) \
-    ZORVIK_QTEST_REGISTER(TestClass, zorvik::testing::QtTestApplication::Guiless)
+    ZORVIK_QTEST_REGISTER(TestClass, zorvik::qtest::QtTestApplication::Guiless)
