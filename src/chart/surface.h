@@ -19,7 +19,7 @@ struct Point {
     bool operator==(const Point&) const = default;
 };
 
-enum class LineStyle { Solid, Dotted };
+enum class LineStyle { Solid, Dotted, Dashed };
 
 /// The drawing surface every picture of the program is drawn on. What is drawn
 /// persists until the next clear. Coordinates are user units set by

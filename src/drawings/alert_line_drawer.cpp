@@ -26,7 +26,7 @@ void drawAlertLines(Surface& surface, std::span<const AlertLevel> levels, const 
         const std::optional<double> y = lineHeight(level, mapping);
         if (!y) continue;
         const Rgb color = level.armed ? kArmedAlertColor : kWaitingAlertColor;
-        surface.line({0, *y}, {mapping.plotWidth, *y}, color, 1, LineStyle::Dotted);
+        surface.line({0, *y}, {mapping.plotWidth, *y}, color, 1, LineStyle::Dashed);
         // On a patch of the background: the readout's own rows may lie under it.
         const std::string label = fixedText(level.price, 2);
         const Point topLeft{mapping.plotWidth + kLabelGap, *y + kHalfLabel};

@@ -22,7 +22,7 @@ struct AlertLevel {
 inline constexpr Rgb kArmedAlertColor{255, 160, 0};
 inline constexpr Rgb kWaitingAlertColor{150, 150, 150};
 
-/// Draws each level inside the plot as a dotted horizontal line across it
+/// Draws each level inside the plot as a dashed horizontal line across it
 /// and its price with two decimals at the left of the readout column, its
 /// middle on the line, on a patch of the panel's background; on a surface set to the panel's coordinates
 /// (after the drawer: twips, origin at the plot's lower-left corner, y upwards). A level above or below the

@@ -237,7 +237,7 @@ void QtSurface::line(Point from, Point to, Rgb color, int widthPx, LineStyle sty
         QPen pen(toQColor(color));
         pen.setWidthF(widthPx);
         pen.setCapStyle(Qt::FlatCap);
-        pen.setStyle(Qt::DotLine);
+        pen.setStyle(style == LineStyle::Dashed ? Qt::DashLine : Qt::DotLine);
         p.setRenderHint(QPainter::Antialiasing, false);
         p.setPen(pen);
         m_linePen = wanted;

@@ -21,7 +21,7 @@ TEST(AlertLines, DashedAcrossThePlotWithThePriceInTheReadoutColumn) {
     const std::vector<DrawCall> lines = surface.callsOf(DrawKind::Line);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].points, (std::vector<Point>{{0, 250}, {1000, 250}}));
-    EXPECT_EQ(lines[0].style, LineStyle::Dotted);
+    EXPECT_EQ(lines[0].style, LineStyle::Dashed);
     EXPECT_EQ(lines[0].color, kArmedAlertColor);
     EXPECT_NEAR(lines[1].points[0].y, 725.6, 1e-9);
     EXPECT_EQ(lines[1].color, kWaitingAlertColor);

@@ -72,7 +72,7 @@ bool isAlertColor(const QColor& color) {
 }
 
 // The rows (logical pixels) of `panel`'s picture with an armed alert's
-// colour within 8 pixels right of column x (a dotted line has gaps).
+// colour within 8 pixels right of column x (a dashed line has gaps).
 std::vector<int> alertRowsAt(ChartPanelWidget& panel, int x) {
     const QImage picture = panel.surface().image();
     const double ratio = picture.devicePixelRatio();
@@ -188,7 +188,7 @@ private slots:
     }
 
     // The menu of the day panel sets an alert at the price under the
-    // pointer: a dotted line at that height on the price panels; dragged
+    // pointer: a dashed line at that height on the price panels; dragged
     // up, the level rises in the store and the line follows.
     void setFromThePanelMenuAndDragged() {
         prepareStore("sh600000", "浦发银行", 60);
