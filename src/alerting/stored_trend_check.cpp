@@ -16,7 +16,7 @@ std::vector<AlertEvent> checkTrendAlerts(AlertBook& book, ScanBarSource& source,
             if (load.status == PeriodLoad::Status::Loaded) bars[i] = std::move(load.bars);
         }
         const TrendSnapshot snapshot = trendSnapshot(bars, now);
-        std::vector<AlertEvent> events = book.observeTrend(symbol, snapshot.sights, snapshot.close, now);
+        std::vector<AlertEvent> events = book.observeTrend(symbol, snapshot.sights, snapshot.closes, now);
         fired.insert(fired.end(), std::make_move_iterator(events.begin()),
                      std::make_move_iterator(events.end()));
     }

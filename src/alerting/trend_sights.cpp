@@ -36,12 +36,11 @@ TrendSnapshot trendSnapshot(const ScanBars& bars, UnixSeconds now) {
     bool everyPeriod = true;
     for (std::size_t i = 0; i < kAlertPeriods.size(); ++i) {
         completed[i] = completedBars(bars[i], kAlertPeriods[i], now);
+        if (!completed[i].rows.empty()) snapshot.closes[i] = valueOr0(completed[i].rows.back().close);
         const std::vector<TrendSight> sights = sightsOfCompleted(completed[i], kAlertPeriods[i]);
         everyPeriod = everyPeriod && !sights.empty();
         snapshot.sights.insert(snapshot.sights.end(), sights.begin(), sights.end());
     }
-    const BarTable& days = completed[2];
-    if (!days.rows.empty()) snapshot.close = valueOr0(days.rows.back().close);
     // The votes weigh every period against the price: without a trend in
     // each of them the majority is not the evaluation's.
     if (!everyPeriod) return snapshot;

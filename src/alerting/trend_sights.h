@@ -14,7 +14,9 @@ namespace zorvik {
 /// of each period's newest completed bar, and the vote majority.
 struct TrendSnapshot {
     std::vector<TrendSight> sights;
-    double close = 0;  ///< the newest completed day bar's close; 0 without one
+    /// The close of each period's newest completed bar (0 without one); the
+    /// votes' is the 30-minute bar's, as they are dated by it.
+    PeriodPrices closes{};
 };
 
 /// The main and secondary trend directions on the newest completed bar of

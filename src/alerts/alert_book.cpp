@@ -248,7 +248,7 @@ std::vector<AlertEvent> AlertBook::observeQuotes(std::span<const Quote> quotes, 
 }
 
 std::vector<AlertEvent> AlertBook::observeTrend(const std::string& symbol, std::span<const TrendSight> sights,
-                                                double close, UnixSeconds now) {
+                                                const PeriodPrices& closes, UnixSeconds now) {
     std::vector<std::size_t> changed;
     std::vector<AlertEvent> events;
     auto it = m_bySymbol.find(symbol);
@@ -263,6 +263,7 @@ std::vector<AlertEvent> AlertBook::observeTrend(const std::string& symbol, std::
             if (step.outcome == TrendStep::Outcome::Ignored) continue;
             touched = true;
             if (step.outcome == TrendStep::Outcome::Fired) {
+                const double close = priceOf(closes, sight.period);
                 step.alert.lastFired = AlertFiring{now, close, sight.bar};
                 AlertEvent event;
                 event.alertId = alert.id;

@@ -79,10 +79,10 @@ public:
     std::vector<AlertEvent> observeQuotes(std::span<const Quote> quotes, UnixSeconds now);
 
     /// Checks every enabled trend alert of `symbol` against sights on
-    /// completed bars (see observeTrendSight); `close` is the price the
-    /// events carry (the newest completed bar's close; 0 when unknown).
+    /// completed bars (see observeTrendSight); an event carries the close of
+    /// the newest completed bar of its sight's period (`closes`; 0 when unknown).
     std::vector<AlertEvent> observeTrend(const std::string& symbol, std::span<const TrendSight> sights,
-                                         double close, UnixSeconds now);
+                                         const PeriodPrices& closes, UnixSeconds now);
 
     /// The symbols to ask quotes for: every enabled price alert's, armed or
     /// waiting (a waiting one re-arms on what it sees), sorted, once each.

@@ -14,6 +14,14 @@ enum class AlertPeriod : std::uint8_t { Minutes30, Minutes60, Day };
 inline constexpr std::array<AlertPeriod, 3> kAlertPeriods = {AlertPeriod::Minutes30, AlertPeriod::Minutes60,
                                                              AlertPeriod::Day};
 
+/// A price per period, in the order of kAlertPeriods (0: none).
+using PeriodPrices = std::array<double, 3>;
+
+/// The price of `period` in `prices`.
+inline double priceOf(const PeriodPrices& prices, AlertPeriod period) {
+    return prices[static_cast<std::size_t>(period)];
+}
+
 /// A set of periods; by default all three.
 struct AlertPeriods {
     std::uint8_t bits = 0b111;

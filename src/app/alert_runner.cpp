@@ -108,7 +108,7 @@ void AlertRunner::observeQuotes(const std::vector<Quote>& quotes) {
 }
 
 void AlertRunner::observeTrend(const std::string& symbol, const TrendSnapshot& snapshot) {
-    take(m_book.observeTrend(symbol, snapshot.sights, snapshot.close, m_now()));
+    take(m_book.observeTrend(symbol, snapshot.sights, snapshot.closes, m_now()));
 }
 
 void AlertRunner::take(std::vector<AlertEvent> events) {

@@ -133,17 +133,18 @@ TEST(TrendSights, ATurnFiresWhenItsBarCompletesAndOnlyThen) {
         barsUpTo(AlertPeriod::Minutes30, 200, crashBar, [](int i) { return i == 199 ? 2.0 : rising(i); });
     for (UnixSeconds now : {mondayAt(10, 40), mondayAt(10, 50), mondayAt(11, 2)})
         EXPECT_TRUE(
-            book.observeTrend("sh600000", periodTrendSights(bars, AlertPeriod::Minutes30, now), 0, now)
+            book.observeTrend("sh600000", periodTrendSights(bars, AlertPeriod::Minutes30, now), {}, now)
                 .empty())
             << "the crash is still forming at " << now;
-    const std::vector<AlertEvent> fired = book.observeTrend(
-        "sh600000", periodTrendSights(bars, AlertPeriod::Minutes30, mondayAt(11, 3)), 2.0, mondayAt(11, 3));
+    const std::vector<AlertEvent> fired =
+        book.observeTrend("sh600000", periodTrendSights(bars, AlertPeriod::Minutes30, mondayAt(11, 3)),
+                          {2.0, 0, 0}, mondayAt(11, 3));
     ASSERT_EQ(fired.size(), 1u);
     EXPECT_EQ(fired[0].direction, -1);
     EXPECT_EQ(fired[0].observedAt, crashBar);
     EXPECT_TRUE(book.observeTrend("sh600000",
-                                  periodTrendSights(bars, AlertPeriod::Minutes30, mondayAt(11, 20)), 2.0,
-                                  mondayAt(11, 20))
+                                  periodTrendSights(bars, AlertPeriod::Minutes30, mondayAt(11, 20)),
+                                  {2.0, 0, 0}, mondayAt(11, 20))
                     .empty());
     EXPECT_EQ(stored.size(), 1u);
 }
@@ -161,8 +162,8 @@ TEST(TrendSights, TheVoteMajorityOfEveryPeriod) {
         EXPECT_EQ(
             snapshot.sights.back(),
             (TrendSight{TrendSubject::Votes, AlertPeriod::Minutes30, majority, {2026, 12, 14, 10, 30, 0}}));
-        // Friday's close, the newest completed day bar (row 198).
-        EXPECT_DOUBLE_EQ(snapshot.close, close(198));
+        // Each period's newest completed bar is its row 198 (the day's: Friday's).
+        EXPECT_EQ(snapshot.closes, (PeriodPrices{close(198), close(198), close(198)}));
     }
     // Without the day's trend, no votes.
     const ScanBars partial = {barsUpTo(AlertPeriod::Minutes30, 200, {2026, 12, 14, 11, 0, 0}, rising),

@@ -206,10 +206,11 @@ TEST(AlertBook, ATrendTurnFiresWithItsBarAndPeriod) {
     const DateTime second{2026, 12, 14, 10, 30, 0};
     const std::vector<TrendSight> before{{TrendSubject::Main, AlertPeriod::Minutes30, 1, first},
                                          {TrendSubject::Secondary, AlertPeriod::Minutes30, 1, first}};
-    EXPECT_TRUE(book.observeTrend("sz000001", before, 11.1, kNow).empty());
+    EXPECT_TRUE(book.observeTrend("sz000001", before, {11.1, 20.0, 30.0}, kNow).empty());
     const std::vector<TrendSight> after{{TrendSubject::Main, AlertPeriod::Minutes30, -1, second},
                                         {TrendSubject::Secondary, AlertPeriod::Minutes30, 1, second}};
-    const std::vector<AlertEvent> fired = book.observeTrend("sz000001", after, 11.05, kNow);
+    // The 30-minute close goes with a 30-minute turn, not another period's.
+    const std::vector<AlertEvent> fired = book.observeTrend("sz000001", after, {11.05, 20.0, 30.0}, kNow);
     ASSERT_EQ(fired.size(), 1u);
     EXPECT_EQ(fired[0].subject, TrendSubject::Main);
     EXPECT_EQ(fired[0].period, AlertPeriod::Minutes30);
@@ -219,7 +220,7 @@ TEST(AlertBook, ATrendTurnFiresWithItsBarAndPeriod) {
     EXPECT_FALSE(fired[0].previousObservedAt);
     EXPECT_EQ(shelf.alerts[0].lastFired, (AlertFiring{kNow, 11.05, second}));
     // The same bar seen again (the next refresh) fires nothing.
-    EXPECT_TRUE(book.observeTrend("sz000001", after, 11.05, kNow).empty());
+    EXPECT_TRUE(book.observeTrend("sz000001", after, {11.05, 20.0, 30.0}, kNow).empty());
     EXPECT_EQ(shelf.events.size(), 1u);
 }
 
