@@ -85,8 +85,8 @@ std::string alertBody(const AlertEvent& event) {
     if (event.kind == AlertKind::Trend) {
         const AlertPeriod period =
             event.subject == TrendSubject::Votes ? AlertPeriod::Minutes30 : event.period;
-        body = std::string(alertPeriodLabel(period)) + " K线 " + barText(period, event.observedAt) + " 收盘";
-        if (event.price > 0) body += " 收盘价 " + twoDecimals(event.price);
+        body = std::string(alertPeriodLabel(period)) + " K线 " + barText(period, event.observedAt);
+        body += event.price > 0 ? " 收盘价 " + twoDecimals(event.price) : std::string(" 收盘");
         if (event.previousObservedAt)
             body += "\n程序关闭期间转向：上次 " + barText(period, *event.previousObservedAt) + "，本次 " +
                     barText(period, event.observedAt);

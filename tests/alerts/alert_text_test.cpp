@@ -55,9 +55,12 @@ TEST(AlertText, TheSummaryNamesTheSecurityAndWhatHappened) {
 TEST(AlertText, TheBodyTellsPriceTimeAndPeriod) {
     EXPECT_EQ(alertBody(priceEvent(AlertKind::Above, 10.5, 10.52)), "现价 10.52  时间 2026-12-14 10:31:05");
     EXPECT_EQ(alertBody(trendEvent(TrendSubject::Main, AlertPeriod::Minutes60, 1)),
-              "60分钟 K线 2026-12-14 10:30 收盘 收盘价 11.20");
+              "60分钟 K线 2026-12-14 10:30 收盘价 11.20");
     EXPECT_EQ(alertBody(trendEvent(TrendSubject::Main, AlertPeriod::Day, -1)),
-              "日线 K线 2026-12-14 收盘 收盘价 11.20");
+              "日线 K线 2026-12-14 收盘价 11.20");
+    AlertEvent noClose = trendEvent(TrendSubject::Main, AlertPeriod::Day, -1);
+    noClose.price = 0;
+    EXPECT_EQ(alertBody(noClose), "日线 K线 2026-12-14 收盘");
     AlertEvent closed = priceEvent(AlertKind::Above, 10.5, 10.62);
     closed.previousObservedAt = DateTime{2026, 12, 11, 14, 59, 58};
     EXPECT_EQ(alertBody(closed),
