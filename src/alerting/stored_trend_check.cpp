@@ -5,17 +5,22 @@
 
 namespace zorvik {
 
+std::optional<ScanBars> trendBarsOf(ScanBarSource& source, const std::string& symbol) {
+    ScanBars bars;
+    for (std::size_t i = 0; i < kScanPeriods.size(); ++i) {
+        PeriodLoad load = source.load(symbol, kScanPeriods[i]);
+        if (load.status == PeriodLoad::Status::Stopped) return std::nullopt;
+        if (load.status == PeriodLoad::Status::Loaded) bars[i] = std::move(load.bars);
+    }
+    return bars;
+}
+
 std::vector<AlertEvent> checkTrendAlerts(AlertBook& book, ScanBarSource& source, UnixSeconds now) {
     std::vector<AlertEvent> fired;
     for (const std::string& symbol : book.trendSymbols()) {
-        ScanBars bars;
-        for (std::size_t i = 0; i < kScanPeriods.size(); ++i) {
-            PeriodLoad load = source.load(symbol, kScanPeriods[i]);
-            // A period that cannot be loaded gives no sight; the others still count.
-            if (load.status == PeriodLoad::Status::Stopped) return fired;
-            if (load.status == PeriodLoad::Status::Loaded) bars[i] = std::move(load.bars);
-        }
-        const TrendSnapshot snapshot = trendSnapshot(bars, now);
+        const std::optional<ScanBars> bars = trendBarsOf(source, symbol);
+        if (!bars) return fired;
+        const TrendSnapshot snapshot = trendSnapshot(*bars, now);
         std::vector<AlertEvent> events = book.observeTrend(symbol, snapshot.sights, snapshot.closes, now);
         fired.insert(fired.end(), std::make_move_iterator(events.begin()),
                      std::make_move_iterator(events.end()));

@@ -444,14 +444,18 @@ void FrmMain::openEvaluation() {
     m_sideWindows.openEvaluation(m_session.results.evaluation, m_session.security);
 }
 
+ScanRunnerSetup FrmMain::scanSetup() {
+    return ScanRunnerSetup{m_deps.settings.dataDir / "bars.db",
+                           m_deps.storeOptions,
+                           m_deps.network,
+                           m_deps.settings.sinaUrl,
+                           m_deps.settings.tencentUrl,
+                           [this] { return m_runner.now(); }};
+}
+
 void FrmMain::openScan() {
     m_sideWindows.openScan([this] {
-        ScanRunnerSetup runner{m_deps.settings.dataDir / "bars.db",
-                               m_deps.storeOptions,
-                               m_deps.network,
-                               m_deps.settings.sinaUrl,
-                               m_deps.settings.tencentUrl,
-                               [this] { return m_runner.now(); }};
+        ScanRunnerSetup runner = scanSetup();
         if (m_deps.scanDownloadsPerSecond) runner.downloadsPerSecond = *m_deps.scanDownloadsPerSecond;
         return ScanWindowDeps{
             runner, [this] { return watchlistTargets(watchlist().records(), m_sideWindows.directory()); }};

@@ -20,6 +20,7 @@
 #include "app/quote_runner.h"
 #include "app/side_windows.h"
 #include "app/watchlist_area.h"
+#include "scan/qt_scan_runner.h"
 #include "views/chart_session.h"
 #include "views/views.h"
 
@@ -149,6 +150,9 @@ private:
     void deleteFromWatchlist();
     void saveSnapshot();
     void openEvaluation();
+    /// Where scans and background checks read and download bars, each on
+    /// connections of their own.
+    ScanRunnerSetup scanSetup();
     void openScan();
 
     /// The 画线工具 tool bar: a checkable action per tool and 磁吸.

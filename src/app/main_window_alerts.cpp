@@ -53,12 +53,7 @@ void FrmMain::startAlerts() {
             });
     m_chart->alertLines().setLevels(m_alerts->levelsOf(m_session.security.symbol));
 
-    ScanRunnerSetup watch{m_deps.settings.dataDir / "bars.db",
-                          m_deps.storeOptions,
-                          m_deps.network,
-                          m_deps.settings.sinaUrl,
-                          m_deps.settings.tencentUrl,
-                          [this] { return m_runner.now(); }};
+    ScanRunnerSetup watch = scanSetup();
     // A check in the background: slower than a scan the user waits for.
     watch.downloadsPerSecond = kTrendWatchDownloadsPerSecond;
     m_trendWatch = new TrendWatch(std::move(watch), this);

@@ -2,8 +2,8 @@
 
 #include <optional>
 
+#include "alerting/stored_trend_check.h"
 #include "scan/rate_limiter.h"
-#include "scan/scan_periods.h"
 
 namespace zorvik {
 
@@ -43,14 +43,9 @@ void TrendWatch::check(const std::vector<std::string>& symbols) {
                                         true, &m_stop});
     ScanBarSource source(*opening.store, downloads, m_setup.clock, m_stop);
     for (const std::string& symbol : symbols) {
-        ScanBars bars;
-        for (std::size_t i = 0; i < kScanPeriods.size(); ++i) {
-            PeriodLoad load = source.load(symbol, kScanPeriods[i]);
-            if (m_stop || load.status == PeriodLoad::Status::Stopped) return;
-            // A period that cannot be loaded gives no sight; the others still count.
-            if (load.status == PeriodLoad::Status::Loaded) bars[i] = std::move(load.bars);
-        }
-        TrendSnapshot snapshot = trendSnapshot(bars, m_setup.clock());
+        const std::optional<ScanBars> bars = trendBarsOf(source, symbol);
+        if (m_stop || !bars) return;
+        TrendSnapshot snapshot = trendSnapshot(*bars, m_setup.clock());
         QMetaObject::invokeMethod(
             this, [this, symbol, snapshot = std::move(snapshot)] { emit snapshotReady(symbol, snapshot); },
             Qt::QueuedConnection);
