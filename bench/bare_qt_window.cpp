@@ -1,11 +1,13 @@
 // The baseline of the start-up figures: a bare Qt main window on the same
-// screen as the program's, maximised, painting one text, that quits once it
-// has painted. ZORVIK's start is given as a ratio to this one's.
+// screen as the program's, maximised, painting one text, that says so on
+// standard output and quits once it has painted. ZORVIK's start is given as
+// a ratio to this one's.
 #include <QApplication>
 #include <QMainWindow>
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
+#include <cstdio>
 
 namespace {
 
@@ -14,8 +16,14 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("上证指数 3000.00"));
-        // Quits after this paint has reached the window, as the program does after its first view.
-        if (!m_painted) QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        // Once this paint has reached the window, as the program does after its first view.
+        if (!m_painted) {
+            QTimer::singleShot(0, qApp, [] {
+                std::fputs("painted\n", stdout);
+                std::fflush(stdout);
+                QCoreApplication::quit();
+            });
+        }
         m_painted = true;
     }
 

@@ -85,8 +85,8 @@ def first_view_figures(build, runs):
                            ZORVIK_QUOTE_URL=unreachable,
                            ZORVIK_DIRECTORY_URL=unreachable)
         offline = [starting.time_first_view(program, offline_env)[0] for _ in range(runs)]
-    times = [t for t, _ in results]
-    memories = [m for _, m in results]
+    times = [t for t, _, _ in results]
+    memories = [m for _, m, _ in results]
     return (statistics.median(times) * 1e3, statistics.median(memories), max(memories),
             statistics.median(offline) * 1e3)
 
@@ -189,8 +189,10 @@ def main():
     add("peak resident memory at first view (max %.1f MiB)" % memory_max, memory_median, "MiB", 150)
 
     start = starting.start_figures(build, args.runs)
-    add("start from a small store / bare Qt window (%.0f ms / %.0f ms), paired"
+    add("first paint from a small store / a bare Qt window's (%.0f ms / %.0f ms), paired"
         % (start["small_ms"], start["bare_ms"]), start["small_to_bare"], "x", 1.25)
+    add("the same to the process's exit (%.0f ms / %.0f ms), paired"
+        % (start["small_exit_ms"], start["bare_exit_ms"]), start["exit_to_bare"], "x", 1.25)
     add("start from a %.0f MiB store / from a small store (%.0f ms), paired"
         % (start["store_mib"], start["big_ms"]), start["big_to_small"], "x", 1.1)
     add("start with a 5000-record watchlist / with one (%.0f ms), paired" % start["listed_ms"],

@@ -1,8 +1,10 @@
 """Start-up figures against a bare Qt window and on a whole-market store.
 
-The program starts from the bar store with the network unreachable and quits
-once its first view is painted; bench/bare_qt_window, on the same offscreen
-screen, quits once it has painted one text. They run in alternating rounds
+The program starts from the bar store with the network unreachable; once its
+first paint, the first view drawn from the store, has reached the screen, it
+says so on standard output and quits. bench/bare_qt_window, on the same
+offscreen screen, does the same once it has painted one text. Both are timed
+from exec to that line (the first view) and to their exit. They run in alternating rounds
 (bare, small store, whole-market store, small store with a long watchlist) so
 that all see the same machine load, and each ratio is the median of the
 per-round ratios. The stores are made by bench/make_bench_store: a small one
@@ -37,11 +39,17 @@ SMALL_SECURITIES = 100
 
 
 def time_first_view(program, env):
-    """Seconds from exec to exit and peak resident memory in MiB of one run."""
+    """Seconds from exec to exit and peak resident memory in MiB of one run,
+    and seconds from exec to the line the program writes once its first view
+    is painted (None where it writes none)."""
     started = time.perf_counter()
-    process = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    process = subprocess.Popen([program], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     watchdog = threading.Timer(PROCESS_TIMEOUT_S, process.kill)
     watchdog.start()
+    painted = process.stdout.readline()
+    painted_s = time.perf_counter() - started if painted.strip() == b"painted" else None
+    process.stdout.read()
+    process.stdout.close()
     _, status, usage = os.wait4(process.pid, 0)
     elapsed = time.perf_counter() - started
     watchdog.cancel()
@@ -50,7 +58,7 @@ def time_first_view(program, env):
     process.stderr.close()
     if process.returncode != 0:
         raise SystemExit("zorvik ended with status %d:\n%s" % (process.returncode, errors))
-    return elapsed, usage.ru_maxrss / 1024.0  # ru_maxrss is in KiB on Linux
+    return elapsed, usage.ru_maxrss / 1024.0, painted_s  # ru_maxrss is in KiB on Linux
 
 
 def closed_port_url():
@@ -114,7 +122,7 @@ def start_figures(build, runs, programs=None, watchlist_records=5000):
         unreachable = closed_port_url()
         env = dict(os.environ, ZORVIK_SINA_URL=unreachable, ZORVIK_TENCENT_URL=unreachable,
                    ZORVIK_QUOTE_URL=unreachable,
-                   ZORVIK_DIRECTORY_URL=unreachable, ZORVIK_EXIT_AFTER_FIRST_VIEW="1",
+                   ZORVIK_DIRECTORY_URL=unreachable, ZORVIK_EXIT_AFTER_FIRST_PAINT="1",
                    QT_QPA_PLATFORM="offscreen:configfile=" + screen, XDG_RUNTIME_DIR=scratch)
         small_env = dict(env, ZORVIK_DATA_DIR=small_dir)
         big_env = dict(env, ZORVIK_DATA_DIR=big_dir)
@@ -126,15 +134,23 @@ def start_figures(build, runs, programs=None, watchlist_records=5000):
         for warm in ((bare, env), (program, small_env), (program, big_env), (program, listed_env),
                      (program, quotes_off_env)):
             time_first_view(*warm)  # untimed: fills the file and font caches
+        # Times to the first view, but for the *_exit lists: times to exit.
         bare_s, small_s, big_s, big_mib, listed_s, quotes_off_s = [], [], [], [], [], []
+        bare_exit_s, small_exit_s = [], []
         for _ in range(runs):
-            bare_s.append(time_first_view(bare, env)[0])
-            small_s.append(time_first_view(program, small_env)[0])
-            seconds, mib = time_first_view(program, big_env)
-            big_s.append(seconds)
+            exit_s, _, painted_s = time_first_view(bare, env)
+            bare_s.append(painted_s)
+            bare_exit_s.append(exit_s)
+            exit_s, _, painted_s = time_first_view(program, small_env)
+            small_s.append(painted_s)
+            small_exit_s.append(exit_s)
+            _, mib, painted_s = time_first_view(program, big_env)
+            big_s.append(painted_s)
             big_mib.append(mib)
-            listed_s.append(time_first_view(program, listed_env)[0])
-            quotes_off_s.append(time_first_view(program, quotes_off_env)[0])
+            listed_s.append(time_first_view(program, listed_env)[2])
+            quotes_off_s.append(time_first_view(program, quotes_off_env)[2])
+        if None in bare_s + small_s + big_s + listed_s + quotes_off_s:
+            raise SystemExit("a program ended without saying its first view was painted")
 
         cli = os.path.join(programs, "zorvik-cli")
         with open(DIRECTORY_FILE, "rb") as f:
@@ -149,6 +165,9 @@ def start_figures(build, runs, programs=None, watchlist_records=5000):
         "small_ms": statistics.median(small_s) * 1e3,
         "big_ms": statistics.median(big_s) * 1e3,
         "small_to_bare": statistics.median(s / b for s, b in zip(small_s, bare_s)),
+        "bare_exit_ms": statistics.median(bare_exit_s) * 1e3,
+        "small_exit_ms": statistics.median(small_exit_s) * 1e3,
+        "exit_to_bare": statistics.median(s / b for s, b in zip(small_exit_s, bare_exit_s)),
         "big_to_small": statistics.median(g / s for g, s in zip(big_s, small_s)),
         "listed_ms": statistics.median(listed_s) * 1e3,
         "listed_to_small": statistics.median(l / s for l, s in zip(listed_s, small_s)),

@@ -81,7 +81,13 @@ QStringList FeedRunner::statusParts() {
     return feedStatusParts(m_feed.status(), now()) + m_store.notes();
 }
 
+void FeedRunner::openNetwork() {
+    m_networkOpen = true;
+    startDownloads();
+}
+
 void FeedRunner::startDownloads() {
+    if (!m_networkOpen) return;
     for (SeriesKey series : m_feed.takeDownloads()) {
         CancelFlag cancel = admit(series);
         m_pool.start([this, series = std::move(series), cancel, fetcher = m_deps.network,

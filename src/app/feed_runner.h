@@ -32,6 +32,12 @@ public:
 
     /// Opens the bar store and starts the automatic refresh's tick.
     void start();
+    /// Downloads start from now on; until then they wait in the feed's
+    /// queue (they count as under way). The window opens the network after
+    /// its first paint: a download's first transfer loads the network
+    /// library, whose loading holds the loader's lock that the first paint's
+    /// painting threads need.
+    void openNetwork();
     /// Downloads under way end at once from now on, and so does the
     /// whole-file check of the store (the window closes).
     void endDownloads();
@@ -98,6 +104,7 @@ private:
 
     const MainWindowDeps& m_deps;
     std::atomic<bool> m_closing{false};
+    bool m_networkOpen = false;
     QThreadPool m_pool;                 ///< the downloads alone, so that their threads can be counted
     QThreadPool m_background;           ///< see pool()
     std::vector<SeriesKey> m_shown;     ///< the series of the view on screen

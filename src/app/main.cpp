@@ -66,8 +66,8 @@ int main(int argc, char* argv[]) {
                             }});
     // SIGTERM, SIGINT and SIGHUP close the window like the user does, which saves the watchlist.
     QObject::connect(&termination, &zorvik::QtTermination::requested, &window, &QWidget::close);
-    // For start-up timing (scripts/bench.sh): end once the first view has been
-    // drawn and painted on screen.
+    // For start-up timing (bench/): end once the first view has been drawn
+    // and painted on screen and its downloads have ended.
     if (qEnvironmentVariableIntValue("ZORVIK_EXIT_AFTER_FIRST_VIEW") == 1) {
         QObject::connect(
             &window, &zorvik::FrmMain::viewFinished, &app,
@@ -84,16 +84,29 @@ int main(int argc, char* argv[]) {
     window.showMaximized();
     zorvik::startupTrace::mark("window shown");
     zorvik::startupTrace::markFirstPaint(window.panel(2), "trends and drawing");
-    // Drawing the icon loads the SVG support of Qt: not before the first view.
-    zorvik::afterFirstEnabledPaint(
-        window.panel(2), [] { QApplication::setWindowIcon(QIcon(QStringLiteral(":/zorvik/zorvik.svg"))); });
-    // The network library loads on a thread of its own once the first view
-    // is on screen. Not earlier: loading it holds the loader's lock, which
-    // building and showing the window need, and so does the first paint,
-    // whose large fills start the painting threads.
     std::future<void> networkLoaded;
-    zorvik::afterFirstEnabledPaint(window.panel(2), [&networkLoaded] {
-        networkLoaded = std::async(std::launch::async, zorvik::loadCurl);
-    });
+    if (qEnvironmentVariableIntValue("ZORVIK_EXIT_AFTER_FIRST_PAINT") == 1) {
+        // For start-up timing (bench/start_figures.py): once the window's
+        // first paint, which shows the view drawn from the store, has reached
+        // the screen, say so on standard output and end, as the bare Qt
+        // window it is compared with does.
+        zorvik::afterFirstEnabledPaint(window.panel(2), [] {
+            std::fputs("painted\n", stdout);
+            std::fflush(stdout);
+            QCoreApplication::quit();
+        });
+    } else {
+        // Drawing the icon loads the SVG support of Qt: not before the first view.
+        zorvik::afterFirstEnabledPaint(window.panel(2), [] {
+            QApplication::setWindowIcon(QIcon(QStringLiteral(":/zorvik/zorvik.svg")));
+        });
+        // The network library loads on a thread of its own once the first view
+        // is on screen. Not earlier: loading it holds the loader's lock, which
+        // building and showing the window need, and so does the first paint,
+        // whose large fills start the painting threads.
+        zorvik::afterFirstEnabledPaint(window.panel(2), [&networkLoaded] {
+            networkLoaded = std::async(std::launch::async, zorvik::loadCurl);
+        });
+    }
     return app.exec();
 }

@@ -12,6 +12,7 @@
 #include <QToolBar>
 #include <algorithm>
 
+#include "app/after_first_paint.h"
 #include "app/chart_area.h"
 #include "app/chart_panel_widget.h"
 #include "app/main_window_layout.h"
@@ -168,6 +169,11 @@ void FrmMain::startUp() {
     m_alerts->observeQuotes(known);
     updateQuoteStatus();
     startupTrace::mark("stored quotes");
+    // Downloads and quote requests start once the first view is on screen.
+    afterFirstEnabledPaint(m_panels[2], [this] {
+        m_runner.openNetwork();
+        m_quotes.openNetwork();
+    });
     m_plan = planGPSJ();
 }
 

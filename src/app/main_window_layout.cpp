@@ -50,7 +50,10 @@ LayoutPasses::LayoutPasses(QWidget& window, std::function<void(bool first)> pass
 void LayoutPasses::request() {
     if (m_queued) return;
     m_queued = true;
-    QTimer::singleShot(0, this, &LayoutPasses::run);
+    QTimer::singleShot(0, this, [this, generation = m_generation] {
+        // A pass that ran since (the first, on the expose) has covered this request.
+        if (generation == m_generation) run();
+    });
 }
 
 void LayoutPasses::watchExposure() {
@@ -58,8 +61,13 @@ void LayoutPasses::watchExposure() {
 }
 
 bool LayoutPasses::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_window.windowHandle() && event->type() == QEvent::Expose && exposed() && !m_done)
-        request();
+    // The first pass runs before the window handles its first expose, so
+    // that the paint this expose starts is already the first view: a pass
+    // queued after it would paint the whole window twice.
+    if (watched == m_window.windowHandle() && event->type() == QEvent::Expose && exposed() && !m_done) {
+        ++m_generation;
+        run();
+    }
     return QObject::eventFilter(watched, event);
 }
 

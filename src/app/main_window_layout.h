@@ -61,7 +61,8 @@ private:
     QWidget& m_window;
     std::function<void(bool)> m_pass;
     bool m_queued = false;
-    bool m_done = false;  ///< the first pass has run
+    bool m_done = false;   ///< the first pass has run
+    int m_generation = 0;  ///< counts the passes run outside the queue
 };
 
 }  // namespace zorvik

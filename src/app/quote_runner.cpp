@@ -25,16 +25,19 @@ void QuoteRunner::start(const std::vector<std::string>& symbols) {
     m_refresh.useStore(m_store.barStore());
     m_refresh.loadStored(symbols);
     m_store.keepSound();
-    m_started = true;
-    // The first round starts when the window says what it wants.
+}
+
+void QuoteRunner::openNetwork() {
+    m_networkOpen = true;
     m_tick.start(m_deps.autoRefreshTickMs);
+    startRoundWhenDue();
 }
 
 void QuoteRunner::want(std::vector<std::string> symbols) {
     m_refresh.useStore(m_store.barStore());
     m_refresh.loadStored(symbols);
     m_refresh.want(std::move(symbols));
-    if (m_started) startRoundWhenDue();
+    if (m_networkOpen) startRoundWhenDue();
 }
 
 void QuoteRunner::stop() {

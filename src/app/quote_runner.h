@@ -29,9 +29,13 @@ public:
                 std::function<bool()> automatic);
     ~QuoteRunner() override { stop(); }
 
-    /// Reads the stored quotes of `symbols` and starts the tick (the store is open by now).
+    /// Reads the stored quotes of `symbols` (the store is open by now).
     void start(const std::vector<std::string>& symbols);
-    /// The symbols wanted from now on; a round starts at once when one was never asked.
+    /// Starts the tick and the first round: requests wait for this, as the
+    /// view's downloads do (FeedRunner::openNetwork).
+    void openNetwork();
+    /// The symbols wanted from now on; a round starts at once when one was
+    /// never asked (and the network is open).
     void want(std::vector<std::string> symbols);
     /// Ends the requests under way at once and waits for them.
     void stop();
@@ -61,7 +65,7 @@ private:
     std::shared_ptr<RateLimiter> m_limiter;
     QThreadPool m_pool;
     QTimer m_tick;
-    bool m_started = false;
+    bool m_networkOpen = false;
 };
 
 }  // namespace zorvik

@@ -33,6 +33,8 @@ private slots:
         deps.settings.quoteUrl = "http://127.0.0.1:9";
         std::unique_ptr<FrmMain> window = shownWindow(std::move(deps), {1200, 800});
         QTRY_VERIFY_WITH_TIMEOUT(window->isEnabled(), 30000);
+        // The start-up view's downloads start once its first paint is on screen.
+        QTRY_COMPARE_WITH_TIMEOUT(window->downloadsStarted(), 3, 30000);
         // The start-up view, then the four other indexes: five views of
         // three series each, fifteen downloads held, more than the twelve
         // threads of the download pool.
