@@ -7,11 +7,23 @@
 namespace zorvik {
 namespace {
 
+// std::floor and std::ceil of a value within the range of int, exactly, in
+// a few instructions: the library's are calls or long sequences on the base
+// instruction set, and a panel rounds tens of thousands of values a redraw.
+int floorToInt(double value) {
+    const int truncated = static_cast<int>(value);
+    return truncated - (value < truncated ? 1 : 0);
+}
+int ceilToInt(double value) {
+    const int truncated = static_cast<int>(value);
+    return truncated + (value > truncated ? 1 : 0);
+}
+
 // The pixel a coordinate rounds to, halves upwards: where unsmoothed painting
 // with a pen starts a line or its width, so filled lines land where stroked
 // ones did.
 int nearestPixel(double coordinate) {
-    return static_cast<int>(std::floor(coordinate + 0.5));
+    return floorToInt(coordinate + 0.5);
 }
 
 }  // namespace
@@ -42,10 +54,10 @@ void appendLinePixels(Point from, Point to, int widthPx, int clipWidth, int clip
     auto runEnd = [&](int u, int across) {
         if (slope == 0) return end;
         const double edge = slope > 0 ? across + 0.5 : across - 0.5;
-        const double next = u0 - 0.5 + (edge + halfWidth - v0) / slope;
-        const double bounded =
-            std::clamp(slope > 0 ? std::ceil(next) : std::floor(next) + 1, u + 1.0, static_cast<double>(end));
-        int after = static_cast<int>(bounded);
+        // Bounded before it is rounded, so that a flat line's far crossing
+        // fits an int; the bounds are whole, so the result is the same.
+        const double next = std::clamp(u0 - 0.5 + (edge + halfWidth - v0) / slope, u - 1.0, end + 1.0);
+        int after = std::clamp(slope > 0 ? ceilToInt(next) : floorToInt(next) + 1, u + 1, end);
         while (after - 1 > u && acrossAt(after - 1) != across) --after;
         while (after < end && acrossAt(after) == across) ++after;
         return after;

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <ostream>
+#include <random>
 #include <vector>
 
 namespace zorvik {
@@ -63,6 +66,54 @@ TEST(LinePixels, OnlyThePictureAlongTheLineIsListed) {
 TEST(LinePixels, PointOrZeroWidthCoversNothing) {
     EXPECT_TRUE(pixelsOf({4, 4}, {4, 4}, 2).empty());
     EXPECT_TRUE(pixelsOf({0, 4}, {9, 4}, 0).empty());
+}
+
+// The rule stepped pixel by pixel along the longer axis, with the library's
+// rounding: the rectangles are the runs of pixels with the same span across.
+Rects steppedPixels(Point from, Point to, int widthPx, int clipWidth, int clipHeight) {
+    const bool alongX = std::abs(to.x - from.x) >= std::abs(to.y - from.y);
+    double u0 = alongX ? from.x : from.y, v0 = alongX ? from.y : from.x;
+    double u1 = alongX ? to.x : to.y, v1 = alongX ? to.y : to.x;
+    if (u1 < u0) {
+        std::swap(u0, u1);
+        std::swap(v0, v1);
+    }
+    Rects rects;
+    if (u1 == u0 || widthPx < 1) return rects;
+    const double slope = (v1 - v0) / (u1 - u0);
+    const int first = std::max(static_cast<int>(std::floor(u0 + 0.5)), 0);
+    const int end = std::min(static_cast<int>(std::floor(u1 + 0.5)), alongX ? clipWidth : clipHeight);
+    for (int u = first; u < end; ++u) {
+        const int across = static_cast<int>(std::floor(v0 + (u + 0.5 - u0) * slope - widthPx / 2.0 + 0.5));
+        PixelRect* last = rects.empty() ? nullptr : &rects.back();
+        if (last && alongX && last->y == across && last->x + last->width == u) {
+            ++last->width;
+        } else if (last && !alongX && last->x == across && last->y + last->height == u) {
+            ++last->height;
+        } else {
+            rects.push_back(alongX ? PixelRect{u, across, 1, widthPx} : PixelRect{across, u, widthPx, 1});
+        }
+    }
+    return rects;
+}
+
+TEST(LinePixels, EveryLineCoversWhatSteppingPixelByPixelCovers) {
+    // Fixed seed: ends on and off the picture, negative ones among them
+    // (where truncating is not rounding down), all slopes from flat (a far
+    // crossing) to steep, widths 1 to 3.
+    std::mt19937 random(20261214);
+    std::uniform_real_distribution<double> coordinate(-300, 1300);
+    std::uniform_real_distribution<double> small(-1e-6, 1e-6);
+    std::uniform_int_distribution<int> width(1, 3);
+    for (int i = 0; i < 20000; ++i) {
+        Point from{coordinate(random), coordinate(random)};
+        Point to{coordinate(random), coordinate(random)};
+        if (i % 4 == 0) to.y = from.y + small(random);  // all but flat
+        if (i % 4 == 1) to.x = from.x + small(random);  // all but upright
+        const int w = width(random);
+        ASSERT_EQ(pixelsOf(from, to, w, 1000, 700), steppedPixels(from, to, w, 1000, 700))
+            << "from " << from.x << "," << from.y << " to " << to.x << "," << to.y << " width " << w;
+    }
 }
 
 TEST(LinePixels, AppendsToWhatIsThere) {
