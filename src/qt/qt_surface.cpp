@@ -44,8 +44,9 @@ QPainter& QtSurface::painter() {
     if (m_target) return *m_target;
     if (!m_painter) {
         // The pixels first: a shared image is copied now, so the painter
-        // paints where solid lines are written.
-        m_pixels = reinterpret_cast<QRgb*>(m_image.bits());
+        // paints where solid lines and boxes are written.
+        QRgb* pixels = reinterpret_cast<QRgb*>(m_image.bits());
+        m_pixels = directFormat() ? pixels : nullptr;
         m_painter = std::make_unique<QPainter>(&m_image);
         m_linePen.reset();
         m_smoothing = false;
@@ -258,6 +259,17 @@ void QtSurface::rect(Point corner1, Point corner2, Rgb color) {
     // as one pixel line, as a filled box does on the classic picture boxes.
     if (r.width() < 1) r.setWidth(1);
     if (r.height() < 1) r.setHeight(1);
+    // Unsmoothed, the painter fills the whole pixels between the corners
+    // rounded to the nearest pixel edge (halves up); a panel fills a box per
+    // candle, and writing them here costs a fraction of the painter's call.
+    if (!m_smoothing && directPixels()) {
+        auto edge = [](double v) { return static_cast<int>(v >= 0 ? v + 0.5 : v - 0.5); };
+        const int left = edge(r.left());
+        const int top = edge(r.top());
+        m_linePixels.assign({PixelRect{left, top, edge(r.right()) - left, edge(r.bottom()) - top}});
+        fillDirect(m_linePixels, toQColor(color).rgb());
+        return;
+    }
     painter().fillRect(r, toQColor(color));
 }
 
@@ -305,11 +317,14 @@ void QtSurface::text(Point topLeft, const std::string& utf8, Rgb color, double p
     painter.drawText(clampFar(p) + QPointF(0, m_fontAscent), QString::fromUtf8(utf8));
 }
 
+bool QtSurface::directFormat() const {
+    return m_buffered && m_image.devicePixelRatio() == 1 && m_image.format() == QImage::Format_RGB32;
+}
+
 QRgb* QtSurface::directPixels() {
-    if (m_target || !m_buffered || m_image.devicePixelRatio() != 1 ||
-        m_image.format() != QImage::Format_RGB32)
-        return nullptr;
-    if (!m_pixels) m_pixels = reinterpret_cast<QRgb*>(m_image.bits());
+    if (m_target) return nullptr;
+    // Kept until the image changes (resize, clear, a copy handed out).
+    if (!m_pixels && directFormat()) m_pixels = reinterpret_cast<QRgb*>(m_image.bits());
     return m_pixels;
 }
 

@@ -73,10 +73,12 @@ private:
     // painted on another painter, that one.
     QPainter& painter();
     void finish();
-    /// The back buffer's pixels where solid lines are written straight into
-    /// them (one device pixel per logical pixel, no other painter); null
-    /// where they go through the painter.
+    /// The back buffer's pixels where solid lines and boxes are written
+    /// straight into them (directFormat, no other painter); null where they
+    /// go through the painter.
     QRgb* directPixels();
+    /// A back buffer of one device pixel per logical pixel, 32-bit RGB.
+    bool directFormat() const;
     void fillDirect(const std::vector<PixelRect>& rects, QRgb color);
     /// Whether calls are kept rather than painted.
     bool keepsCalls() const { return !m_buffered && !m_target; }
@@ -95,8 +97,9 @@ private:
     double m_devicePixelRatio = 1;
     QImage m_image;
     std::unique_ptr<QPainter> m_painter;
-    /// m_image's pixels as last asked for; null once the image may have
-    /// been shared or re-made since, so that they are asked for again.
+    /// m_image's pixels as last asked for where directFormat holds; null
+    /// once the image may have been shared or re-made since, so that they
+    /// are asked for again.
     QRgb* m_pixels = nullptr;
     bool m_buffered = true;
     /// While the buffer waits: the calls since the picture was last cleared
