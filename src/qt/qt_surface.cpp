@@ -29,6 +29,9 @@ bool finite(QPointF p) {
 
 // Coordinates far outside the picture are clamped: painting engines handle
 // huge values badly, and nothing outside the pixmap is visible anyway.
+// The largest radius in pixels drawn from a stamp (RingStamps).
+constexpr double kMostStampedRadius = 16;
+
 QPointF clampFar(QPointF p) {
     constexpr double kFar = 1.0e6;
     return {std::clamp(p.x(), -kFar, kFar), std::clamp(p.y(), -kFar, kFar)};
@@ -282,6 +285,12 @@ void QtSurface::circle(Point centre, double radius, Rgb color) {
     double r = std::abs(radius / (m_right - m_left) * m_size.width());
     if (!finite(c) || !std::isfinite(r)) return;
     QPainter& p = painter();
+    // A small ring, a bar's marker, is stamped; on a high-DPI screen the
+    // stamp would be scaled, so it is stroked there.
+    if (r <= kMostStampedRadius && m_devicePixelRatio == 1) {
+        m_rings.stamp(p, clampFar(c), r, toQColor(color).rgb());
+        return;
+    }
     p.setRenderHint(QPainter::Antialiasing, true);
     m_smoothing = true;
     p.setPen(QPen(toQColor(color), 1));

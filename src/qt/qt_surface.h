@@ -13,6 +13,7 @@
 #include "chart/line_pixels.h"
 #include "chart/recording_surface.h"
 #include "chart/surface.h"
+#include "qt/ring_stamps.h"
 #include "qt/twips_scale.h"
 
 namespace zorvik {
@@ -121,8 +122,9 @@ private:
     };
     /// Nothing while the painter's pen or antialiasing differs from a line's.
     std::optional<LinePen> m_linePen;
-    /// Whether the painter smooths edges (a circle turns it on).
+    /// Whether the painter smooths edges (a large circle turns it on).
     bool m_smoothing = false;
+    RingStamps m_rings;
     // The font of the last text call: a panel prints all its texts in one
     // size, so it is built once per draw rather than once per label.
     QFont m_font;
