@@ -11,6 +11,7 @@
 
 #include "app/after_first_paint.h"
 #include "app/chart_panel_widget.h"
+#include "app/deferred_icon_style.h"
 #include "app/demo_market.h"
 #include "app/main_window.h"
 #include "app/qt_termination.h"
@@ -23,6 +24,8 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     zorvik::startupTrace::mark("Qt init");
+    // Before any widget: the style every widget of the program takes.
+    QApplication::setStyle(new zorvik::DeferredIconStyle);
     Q_INIT_RESOURCE(resources);
     QApplication::setApplicationName(QStringLiteral("ZORVIK"));
     QApplication::setApplicationVersion(QStringLiteral(ZORVIK_VERSION));

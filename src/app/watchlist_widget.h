@@ -13,7 +13,8 @@ class WatchlistWidget final : public QWidget {
 public:
     explicit WatchlistWidget(QWidget* parent);
 
-    /// Moves and sizes the panel and re-creates its back buffer at once.
+    /// Moves and sizes the panel and re-creates its back buffer at once
+    /// (where it has one yet).
     void place(const QRect& geometry);
     QtSurface& surface() { return m_surface; }
 
