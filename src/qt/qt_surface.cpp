@@ -123,16 +123,16 @@ void QtSurface::paintOn(QPainter& painter) {
     painter.restore();
 }
 
-void QtSurface::keep(DrawCall call) {
+void QtSurface::keep(KeptCall call) {
     m_kept.push_back(std::move(call));
 }
 
-void QtSurface::replay(const std::vector<DrawCall>& calls) {
+void QtSurface::replay(const std::vector<KeptCall>& calls) {
     m_left = m_keptScale[0];
     m_top = m_keptScale[1];
     m_right = m_keptScale[2];
     m_bottom = m_keptScale[3];
-    for (const DrawCall& call : calls) {
+    for (const KeptCall& call : calls) {
         switch (call.kind) {
             case DrawKind::UserScale:
                 setUserScale(call.scale[0], call.scale[1], call.scale[2], call.scale[3]);

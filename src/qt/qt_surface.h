@@ -8,6 +8,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "chart/line_pixels.h"
@@ -83,9 +84,23 @@ private:
     void fillDirect(const std::vector<PixelRect>& rects, QRgb color);
     /// Whether calls are kept rather than painted.
     bool keepsCalls() const { return !m_buffered && !m_target; }
-    void keep(DrawCall call);
+    /// A call kept while the buffer waits: a DrawCall with its points in
+    /// place, since a first view keeps thousands and a heap block each
+    /// cost more than drawing them.
+    struct KeptCall {
+        DrawKind kind = DrawKind::Clear;
+        std::array<Point, 2> points{};
+        Rgb color{};
+        int width = 0;
+        LineStyle style = LineStyle::Solid;
+        std::string text{};
+        double size = 0;
+        bool bold = false;
+        std::array<double, 4> scale{};
+    };
+    void keep(KeptCall call);
     /// Runs the kept calls again, from the user scale in force before them.
-    void replay(const std::vector<DrawCall>& calls);
+    void replay(const std::vector<KeptCall>& calls);
     /// The pixel size of a text of `points` points.
     int textPixels(double points) const;
 
@@ -105,7 +120,7 @@ private:
     bool m_buffered = true;
     /// While the buffer waits: the calls since the picture was last cleared
     /// (the first one a clear), and the user scale in force before them.
-    std::vector<DrawCall> m_kept;
+    std::vector<KeptCall> m_kept;
     std::array<double, 4> m_keptScale{};
     QPainter* m_target = nullptr;  ///< the painter paintOn() paints with, while it runs
     /// The pixels of the solid line being drawn, kept to save an allocation
