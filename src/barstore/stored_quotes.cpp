@@ -92,6 +92,10 @@ std::optional<std::vector<Quote>> BarStore::storedQuotes(std::span<const std::st
                                     std::string("SELECT ") + kQuoteColumns + " FROM quotes ORDER BY symbol");
             keep(query);
         } else {
+            // One read transaction for every lookup: alone, each would take
+            // and drop the file's read lock, several times the lookup's cost
+            // (a long watchlist asks for thousands at start).
+            SQLite::Transaction snapshot(*m_db, SQLite::TransactionBehavior::DEFERRED);
             SQLite::Statement query(*m_db,
                                     std::string("SELECT ") + kQuoteColumns + " FROM quotes WHERE symbol = ?");
             for (const std::string& symbol : symbols) {
@@ -99,6 +103,7 @@ std::optional<std::vector<Quote>> BarStore::storedQuotes(std::span<const std::st
                 keep(query);
                 query.reset();
             }
+            snapshot.commit();
             std::sort(found.begin(), found.end(),
                       [](const Quote& a, const Quote& b) { return a.symbol < b.symbol; });
             found.erase(std::unique(found.begin(), found.end(),
