@@ -9,27 +9,9 @@ namespace zorvik {
 
 TrendWatch::TrendWatch(ScanRunnerSetup setup, QObject* parent) : QObject(parent), m_setup(std::move(setup)) {}
 
-TrendWatch::~TrendWatch() {
-    m_stop = true;
-    if (m_thread.joinable()) m_thread.join();
-}
-
 bool TrendWatch::start(std::vector<std::string> symbols) {
-    if (m_running) return false;
-    if (m_thread.joinable()) m_thread.join();  // ended already: it posted finished
-    m_stop = false;
-    m_running = true;
-    m_thread = std::thread([this, symbols = std::move(symbols)] {
-        check(symbols);
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                m_running = false;
-                emit finished();
-            },
-            Qt::QueuedConnection);
-    });
-    return true;
+    return m_job.start(
+        this, [this, symbols = std::move(symbols)] { check(symbols); }, [this] { emit finished(); });
 }
 
 void TrendWatch::check(const std::vector<std::string>& symbols) {
@@ -40,11 +22,11 @@ void TrendWatch::check(const std::vector<std::string>& symbols) {
     std::optional<ScanDownloads> downloads;
     if (m_setup.fetcher)
         downloads.emplace(ScanDownloads{*m_setup.fetcher, m_setup.sinaUrl, m_setup.tencentUrl, limiter, false,
-                                        true, &m_stop});
-    ScanBarSource source(*opening.store, downloads, m_setup.clock, m_stop);
+                                        true, &m_job.stopping()});
+    ScanBarSource source(*opening.store, downloads, m_setup.clock, m_job.stopping());
     for (const std::string& symbol : symbols) {
         const std::optional<ScanBars> bars = trendBarsOf(source, symbol);
-        if (m_stop || !bars) return;
+        if (m_job.stopping() || !bars) return;
         TrendSnapshot snapshot = trendSnapshot(*bars, m_setup.clock());
         QMetaObject::invokeMethod(
             this, [this, symbol, snapshot = std::move(snapshot)] { emit snapshotReady(symbol, snapshot); },

@@ -1,12 +1,11 @@
 #pragma once
 
 #include <QObject>
-#include <atomic>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "alerting/trend_sights.h"
+#include "qt/job_thread.h"
 #include "scan/qt_scan_runner.h"
 
 namespace zorvik {
@@ -22,14 +21,12 @@ class TrendWatch final : public QObject {
 public:
     /// `setup.jobs` is not used: one thread is enough for a background check.
     explicit TrendWatch(ScanRunnerSetup setup, QObject* parent = nullptr);
-    /// Cuts the check under way (its downloads within a fraction of a second) and waits for it.
-    ~TrendWatch() override;
 
     /// Checks `symbols` unless a check runs; false when one runs.
     bool start(std::vector<std::string> symbols);
-    bool running() const { return m_running; }
+    bool running() const { return m_job.running(); }
     /// Asks the check under way to end at once.
-    void stop() { m_stop = true; }
+    void stop() { m_job.stop(); }
 
 signals:
     /// What `symbol`'s trend alerts see now.
@@ -41,9 +38,9 @@ private:
     void check(const std::vector<std::string>& symbols);
 
     ScanRunnerSetup m_setup;
-    std::atomic<bool> m_stop{false};
-    bool m_running = false;
-    std::thread m_thread;
+    /// Last: destroying it cuts the check under way (its downloads within a
+    /// fraction of a second) and waits for it.
+    JobThread m_job;
 };
 
 }  // namespace zorvik

@@ -11,36 +11,22 @@ namespace zorvik {
 
 ScanRunner::ScanRunner(ScanRunnerSetup setup, QObject* parent) : QObject(parent), m_setup(std::move(setup)) {}
 
-ScanRunner::~ScanRunner() {
-    m_stop = true;
-    if (m_thread.joinable()) m_thread.join();
-}
-
 bool ScanRunner::start(std::vector<ScanTarget> targets, Passes passes) {
-    if (m_running) return false;
-    if (m_thread.joinable()) m_thread.join();  // ended already: it posted finished
-    m_stop = false;
-    m_running = true;
-    m_thread = std::thread([this, targets = std::move(targets), passes] {
-        if (passes == Passes::StoreThenDue) {
-            scanPass(targets, Bars::Stored);
-            scanPass(targets, Bars::DueRefreshed);
-        } else {
-            scanPass(targets, Bars::AllRefreshed);
-        }
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                m_running = false;
-                emit finished();
-            },
-            Qt::QueuedConnection);
-    });
-    return true;
+    return m_job.start(
+        this,
+        [this, targets = std::move(targets), passes] {
+            if (passes == Passes::StoreThenDue) {
+                scanPass(targets, Bars::Stored);
+                scanPass(targets, Bars::DueRefreshed);
+            } else {
+                scanPass(targets, Bars::AllRefreshed);
+            }
+        },
+        [this] { emit finished(); });
 }
 
 void ScanRunner::scanPass(const std::vector<ScanTarget>& targets, Bars bars) {
-    if (m_stop) return;
+    if (m_job.stopping()) return;
     RateLimiter limiter(m_setup.downloadsPerSecond);
     auto makeWorker = [this, bars, &limiter]() -> ScanWorker {
         // Each thread has its own store connection, as a connection is not shared.
@@ -54,9 +40,10 @@ void ScanRunner::scanPass(const std::vector<ScanTarget>& targets, Bars bars) {
                 // A network fault keeps each row evaluated from its stored
                 // bars; stopping cuts the downloads under way.
                 downloads.emplace(ScanDownloads{*m_setup.fetcher, m_setup.sinaUrl, m_setup.tencentUrl,
-                                                limiter, bars == Bars::AllRefreshed, true, &m_stop});
+                                                limiter, bars == Bars::AllRefreshed, true,
+                                                &m_job.stopping()});
             }
-            source = std::make_shared<ScanBarSource>(*store, downloads, m_setup.clock, m_stop);
+            source = std::make_shared<ScanBarSource>(*store, downloads, m_setup.clock, m_job.stopping());
         }
         return [this, store, source, failure](const ScanTarget& target) -> std::optional<ScanResult> {
             std::optional<ScanResult> result;
@@ -71,7 +58,7 @@ void ScanRunner::scanPass(const std::vector<ScanTarget>& targets, Bars bars) {
             return result;
         };
     };
-    runScan(targets, m_setup.jobs, makeWorker, m_stop, {});
+    runScan(targets, m_setup.jobs, makeWorker, m_job.stopping(), {});
 }
 
 }  // namespace zorvik

@@ -1,13 +1,12 @@
 #pragma once
 
 #include <QObject>
-#include <atomic>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "barstore/bar_store.h"
+#include "qt/job_thread.h"
 #include "scan/scan_bar_source.h"
 #include "scan/scan_result.h"
 
@@ -34,10 +33,6 @@ class ScanRunner final : public QObject {
     Q_OBJECT
 public:
     explicit ScanRunner(ScanRunnerSetup setup, QObject* parent = nullptr);
-    /// Stops the scan under way and waits for its threads, which cut their
-    /// downloads: within a fraction of a second.
-    ~ScanRunner() override;
-
     /// How a scan gets its bars.
     enum class Passes {
         StoreThenDue,  ///< the stored bars alone, then again refreshing the bars that are due
@@ -47,9 +42,9 @@ public:
     bool start(std::vector<ScanTarget> targets, Passes passes);
     /// Asks the scan under way to end: downloads not yet started are skipped,
     /// those under way are cut within a fraction of a second.
-    void stop() { m_stop = true; }
+    void stop() { m_job.stop(); }
     /// True from start until finished is emitted.
-    bool running() const { return m_running; }
+    bool running() const { return m_job.running(); }
 
 signals:
     /// One security scanned, on the GUI thread.
@@ -62,9 +57,9 @@ private:
     void scanPass(const std::vector<ScanTarget>& targets, Bars bars);
 
     ScanRunnerSetup m_setup;
-    std::thread m_thread;
-    std::atomic<bool> m_stop{false};
-    bool m_running = false;
+    /// Last: destroying it stops the scan under way and waits for its
+    /// threads, which cut their downloads within a fraction of a second.
+    JobThread m_job;
 };
 
 }  // namespace zorvik
