@@ -32,9 +32,9 @@ private slots:
         QVERIFY(panel->surface().hasBuffer());
         QCOMPARE(painted.size(), buffer.size());
         QVERIFY(painted == buffer);
-        // Something was drawn: the rows' texts are not the background.
-        QVERIFY(buffer.pixel(10, 10) != buffer.pixel(110, 30) ||
-                buffer.pixel(110, 30) != buffer.pixel(60, 60));
+        // The picture is the watchlist's: its teal header band above the dark rows.
+        QCOMPARE(painted.pixel(5, 5), qRgb(0, 128, 128));
+        QCOMPARE(painted.pixel(5, 390), qRgb(40, 40, 40));
 
         // From then on it paints from the buffer, the same picture.
         QVERIFY(panel->grab().toImage().convertToFormat(QImage::Format_RGB32) == buffer);
