@@ -1,13 +1,17 @@
 // The baseline of the start-up figures: a bare Qt main window on the same
 // screen as the program's, maximised, painting one text, that says so on
 // standard output and quits once it has painted. ZORVIK's start is given as
-// a ratio to this one's.
+// a ratio to this one's. With --huge-page-heap it first sets up its heap as
+// the program does, for the ratio to a window that saves the same faults.
 #include <QApplication>
 #include <QMainWindow>
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
+#include <cstring>
+
+#include "app/huge_page_heap.h"
 
 namespace {
 
@@ -34,6 +38,7 @@ private:
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    if (argc > 1 && std::strcmp(argv[1], "--huge-page-heap") == 0) zorvik::prepareHugePageHeap();
     QApplication app(argc, argv);
     QMainWindow window;
     window.setCentralWidget(new OneText);

@@ -7,7 +7,9 @@ offscreen screen, does the same once it has painted one text. Both are timed
 from exec to that line (the first view) and to their exit. They run in alternating rounds
 (bare, small store, whole-market store, small store with a long watchlist) so
 that all see the same machine load, and each ratio is the median of the
-per-round ratios. The stores are made by bench/make_bench_store: a small one
+per-round ratios. The bare window also runs with its heap set up as the
+program sets up its own (--huge-page-heap): small_to_bare_heap is the ratio
+to a bare window that saves the same page faults. The stores are made by bench/make_bench_store: a small one
 (the first 100 securities of the code directory) and one of every security,
 3 periods x 320 bars each. Beside the small store lies a my.txt of one
 record; a copy of it holds a long one instead, of the first
@@ -38,12 +40,12 @@ SCREEN = {"screens": [{"name": "bench", "x": 0, "y": 0, "width": 1920, "height":
 SMALL_SECURITIES = 100
 
 
-def time_first_view(program, env):
+def time_first_view(program, env, arguments=()):
     """Seconds from exec to exit and peak resident memory in MiB of one run,
     and seconds from exec to the line the program writes once its first view
     is painted (None where it writes none)."""
     started = time.perf_counter()
-    process = subprocess.Popen([program], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    process = subprocess.Popen([program, *arguments], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     watchdog = threading.Timer(PROCESS_TIMEOUT_S, process.kill)
     watchdog.start()
     painted = process.stdout.readline()
@@ -136,11 +138,12 @@ def start_figures(build, runs, programs=None, watchlist_records=5000):
             time_first_view(*warm)  # untimed: fills the file and font caches
         # Times to the first view, but for the *_exit lists: times to exit.
         bare_s, small_s, big_s, big_mib, listed_s, quotes_off_s = [], [], [], [], [], []
-        bare_exit_s, small_exit_s = [], []
+        bare_exit_s, small_exit_s, bare_heap_s = [], [], []
         for _ in range(runs):
             exit_s, _, painted_s = time_first_view(bare, env)
             bare_s.append(painted_s)
             bare_exit_s.append(exit_s)
+            bare_heap_s.append(time_first_view(bare, env, ["--huge-page-heap"])[2])
             exit_s, _, painted_s = time_first_view(program, small_env)
             small_s.append(painted_s)
             small_exit_s.append(exit_s)
@@ -149,7 +152,7 @@ def start_figures(build, runs, programs=None, watchlist_records=5000):
             big_mib.append(mib)
             listed_s.append(time_first_view(program, listed_env)[2])
             quotes_off_s.append(time_first_view(program, quotes_off_env)[2])
-        if None in bare_s + small_s + big_s + listed_s + quotes_off_s:
+        if None in bare_s + bare_heap_s + small_s + big_s + listed_s + quotes_off_s:
             raise SystemExit("a program ended without saying its first view was painted")
 
         cli = os.path.join(programs, "zorvik-cli")
@@ -165,6 +168,8 @@ def start_figures(build, runs, programs=None, watchlist_records=5000):
         "small_ms": statistics.median(small_s) * 1e3,
         "big_ms": statistics.median(big_s) * 1e3,
         "small_to_bare": statistics.median(s / b for s, b in zip(small_s, bare_s)),
+        "bare_heap_ms": statistics.median(bare_heap_s) * 1e3,
+        "small_to_bare_heap": statistics.median(s / b for s, b in zip(small_s, bare_heap_s)),
         "bare_exit_ms": statistics.median(bare_exit_s) * 1e3,
         "small_exit_ms": statistics.median(small_exit_s) * 1e3,
         "exit_to_bare": statistics.median(s / b for s, b in zip(small_exit_s, bare_exit_s)),
@@ -193,7 +198,7 @@ def main():
     programs = os.path.abspath(args.programs) if args.programs else None
     figures = start_figures(os.path.abspath(args.build), args.runs, programs, args.watchlist_records)
     for name, value in figures.items():
-        print("%-14s %10.3f" % (name, value))
+        print("%-18s %10.3f" % (name, value))
     print("load average %s" % ", ".join("%.2f" % x for x in os.getloadavg()))
 
 

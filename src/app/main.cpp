@@ -13,6 +13,7 @@
 #include "app/chart_panel_widget.h"
 #include "app/deferred_icon_style.h"
 #include "app/demo_market.h"
+#include "app/huge_page_heap.h"
 #include "app/main_window.h"
 #include "app/qt_termination.h"
 #include "app/startup_trace.h"
@@ -22,6 +23,7 @@
 #include "zorvik_version.h"
 
 int main(int argc, char* argv[]) {
+    zorvik::prepareHugePageHeap();
     QApplication app(argc, argv);
     zorvik::startupTrace::mark("Qt init");
     // Before any widget: the style every widget of the program takes.

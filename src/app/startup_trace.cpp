@@ -1,5 +1,6 @@
 #include "app/startup_trace.h"
 
+#include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -22,8 +23,17 @@ struct Trace {
     bool ended = false;
     double processStartMs = 0;  ///< on the boot-time clock
     double lastMs = 0;
+    long lastFaults = 0;
     std::string lastStage;
 };
+
+// Page faults of the process so far: on the virtual machines the start is
+// measured on, each costs about 12 µs.
+long pageFaults() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
 
 double bootClockMs() {
     timespec now{};
@@ -84,8 +94,11 @@ void mark(const char* name) {
     Trace& t = trace();
     if (!t.on || t.ended) return;
     const double now = bootClockMs();
-    std::fprintf(stderr, "startup %8.1f ms %8.1f ms  %s\n", now - t.lastMs, now - t.processStartMs, name);
+    const long faults = pageFaults();
+    std::fprintf(stderr, "startup %8.1f ms %8.1f ms %6ld faults  %s\n", now - t.lastMs,
+                 now - t.processStartMs, faults - t.lastFaults, name);
     t.lastMs = now;
+    t.lastFaults = faults;
     t.lastStage = name;
 }
 
