@@ -23,6 +23,8 @@
 #include "zorvik_version.h"
 
 int main(int argc, char* argv[]) {
+    // Before Qt allocates: the window's back store is then cut from memory
+    // that arrives in huge pages.
     zorvik::prepareHugePageHeap();
     QApplication app(argc, argv);
     zorvik::startupTrace::mark("Qt init");
