@@ -4,12 +4,14 @@ The program starts from the bar store with the network unreachable; once its
 first paint, the first view drawn from the store, has reached the screen, it
 says so on standard output and quits. bench/bare_qt_window, on the same
 offscreen screen, does the same once it has painted one text. Both are timed
-from exec to that line (the first view) and to their exit. They run in alternating rounds
-(bare, small store, whole-market store, small store with a long watchlist) so
-that all see the same machine load, and each ratio is the median of the
-per-round ratios. The bare window also runs with its heap set up as the
-program sets up its own (--huge-page-heap): small_to_bare_heap is the ratio
-to a bare window that saves the same page faults. The stores are made by bench/make_bench_store: a small one
+from exec to that line (the first view) and to their exit. They run in
+alternating rounds (bare, bare with its heap set up, small store,
+whole-market store, small store with a long watchlist, small store with the
+quote columns off) so that all see the same machine load, and each ratio is
+the median of the per-round ratios. The bare window with its heap set up as
+the program sets up its own (--huge-page-heap) gives small_to_bare_heap, the
+ratio to a bare window that saves the same page faults. The stores are made
+by bench/make_bench_store: a small one
 (the first 100 securities of the code directory) and one of every security,
 3 periods x 320 bars each. Beside the small store lies a my.txt of one
 record; a copy of it holds a long one instead, of the first

@@ -27,11 +27,11 @@ bool finite(QPointF p) {
     return std::isfinite(p.x()) && std::isfinite(p.y());
 }
 
-// Coordinates far outside the picture are clamped: painting engines handle
-// huge values badly, and nothing outside the pixmap is visible anyway.
 // The largest radius in pixels drawn from a stamp (RingStamps).
 constexpr double kMostStampedRadius = 16;
 
+// Coordinates far outside the picture are clamped: painting engines handle
+// huge values badly, and nothing outside the pixmap is visible anyway.
 QPointF clampFar(QPointF p) {
     constexpr double kFar = 1.0e6;
     return {std::clamp(p.x(), -kFar, kFar), std::clamp(p.y(), -kFar, kFar)};
@@ -263,13 +263,12 @@ void QtSurface::rect(Point corner1, Point corner2, Rgb color) {
     if (r.width() < 1) r.setWidth(1);
     if (r.height() < 1) r.setHeight(1);
     // Unsmoothed, the painter fills the whole pixels between the corners
-    // rounded to the nearest pixel edge (halves up); a panel fills a box per
+    // rounded to the nearest pixel edge (qRound); a panel fills a box per
     // candle, and writing them here costs a fraction of the painter's call.
     if (!m_smoothing && directPixels()) {
-        auto edge = [](double v) { return static_cast<int>(v >= 0 ? v + 0.5 : v - 0.5); };
-        const int left = edge(r.left());
-        const int top = edge(r.top());
-        m_linePixels.assign({PixelRect{left, top, edge(r.right()) - left, edge(r.bottom()) - top}});
+        const int left = qRound(r.left());
+        const int top = qRound(r.top());
+        m_linePixels.assign({PixelRect{left, top, qRound(r.right()) - left, qRound(r.bottom()) - top}});
         fillDirect(m_linePixels, toQColor(color).rgb());
         return;
     }
